@@ -1,0 +1,208 @@
+#include "core/io/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "core/util/log.h"
+
+namespace qm {
+namespace {
+
+// A name past this many "-N" tries means something else is wrong with the folder.
+constexpr int kMaxAsideTries = 10000;
+
+std::string Reason(int error) {
+    return std::generic_category().message(error);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+    // Returns errno of a failed close, 0 on success. Not retried on EINTR: on
+    // Linux the descriptor is gone either way.
+    int Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Returns errno of the failure, 0 once every byte is written.
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    const std::filesystem::path parent = path.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+// Makes the rename itself durable. Some file systems cannot sync a folder; the
+// new file is in place by then, so that is only worth a warning.
+void SyncFolder(const std::filesystem::path& folder) {
+    FileDescriptor fd(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid() || ::fsync(fd.get()) != 0) {
+        log::Warning(fmt::format("cannot sync folder {}: {}", folder.string(), Reason(errno)));
+    }
+}
+
+void RemoveTemporary(const std::filesystem::path& tmp) {
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        log::Warning(
+            fmt::format("cannot remove temporary file {}: {}", tmp.string(), Reason(errno)));
+    }
+}
+
+bool NameTaken(const std::filesystem::path& path, int& error) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) return true;
+    error = errno == ENOENT ? 0 : errno;
+    return false;
+}
+
+}  // namespace
+
+bool FileExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+Result<std::string> ReadFileBytes(const std::filesystem::path& path) {
+    const auto fail = [&](int error) {
+        return Error{fmt::format("cannot read {}: {}", path.string(), Reason(error))};
+    };
+    FileDescriptor fd(OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return fail(errno);
+
+    std::string bytes;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[64 * 1024];
+    while (true) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                       FileAccess access) {
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    const auto fail = [&](std::string_view step, int error) {
+        return Error{fmt::format("cannot write {}: {} {}: {}", path.string(), step, tmp.string(),
+                                 Reason(error))};
+    };
+
+    // A temporary file left by a crash keeps its old mode, and O_CREAT would not
+    // change it; start from a fresh inode instead. O_EXCL also refuses a symlink.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        return fail("removing the stale", errno);
+    }
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+    FileDescriptor fd(
+        OpenRetrying(tmp.c_str(), O_CREAT | O_EXCL | O_TRUNC | O_WRONLY | O_CLOEXEC, mode));
+    if (!fd.valid()) return fail("creating", errno);
+
+    int error = WriteAll(fd.get(), bytes);
+    const char* step = "writing";
+    if (error == 0 && ::fsync(fd.get()) != 0) {
+        error = errno;
+        step = "syncing";
+    }
+    if (const int closeError = fd.Close(); error == 0 && closeError != 0) {
+        error = closeError;
+        step = "closing";
+    }
+    if (error == 0 && std::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = errno;
+        step = "renaming";
+    }
+    if (error != 0) {
+        RemoveTemporary(tmp);
+        return fail(step, error);
+    }
+    SyncFolder(FolderOf(path));
+    return Status::Ok();
+}
+
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view stamp) {
+    std::filesystem::path base = path;
+    base += ".broken-";
+    base += std::string(stamp);
+    for (int n = 1; n <= kMaxAsideTries; ++n) {
+        std::filesystem::path target = base;
+        if (n > 1) {
+            target += "-";
+            target += std::to_string(n);
+        }
+        int error = 0;
+        if (NameTaken(target, error)) continue;
+        if (error == 0 && std::rename(path.c_str(), target.c_str()) != 0) error = errno;
+        if (error != 0) {
+            return Error{fmt::format("cannot move {} aside to {}: {}", path.string(),
+                                     target.string(), Reason(error))};
+        }
+        return target;
+    }
+    return Error{fmt::format("cannot move {} aside: {} names starting {} are taken", path.string(),
+                             kMaxAsideTries, base.string())};
+}
+
+Status CreateDirectories(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        return Error{fmt::format("cannot create folder {}: {}", dir.string(), ec.message())};
+    }
+    // An existing file of that name is not reported by every library version.
+    if (!std::filesystem::is_directory(dir, ec)) {
+        return Error{fmt::format("cannot create folder {}: {}", dir.string(),
+                                 ec ? ec.message() : Reason(ENOTDIR))};
+    }
+    return Status::Ok();
+}
+
+}  // namespace qm

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/util/result.h"
+
+// The only place the game touches the file system. POSIX calls, so a port swaps
+// this one file.
+namespace qm {
+
+enum class FileAccess {
+    Shared,     // 0644, less whatever the umask removes
+    OwnerOnly,  // 0600: the file is never readable by others, not even while written
+};
+
+// True for an existing regular file (symlinks followed); any error counts as no.
+bool FileExists(const std::filesystem::path& path);
+
+// The whole file. The error names the path and the system's reason.
+Result<std::string> ReadFileBytes(const std::filesystem::path& path);
+
+// Writes `path + ".tmp"` in the same folder, syncs it, renames it over `path` and
+// syncs the folder, so `path` holds either the old bytes or all the new ones. On
+// failure the old file is untouched and the temporary file is gone.
+Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                       FileAccess access);
+
+// Keeps a file that could not be read by renaming it to `path + ".broken-" +
+// stamp`, with "-2", "-3", ... appended if that name is taken. Returns the new path.
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view stamp);
+
+// Like `mkdir -p`: fine if the folder already exists.
+Status CreateDirectories(const std::filesystem::path& dir);
+
+}  // namespace qm

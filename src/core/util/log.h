@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The developer log: three levels, never shown to the player. Secrets are never
+// passed to it.
+namespace qm::log {
+
+enum class Level { Info, Warning, Error };
+
+// Where log lines go. The default sink writes through spdlog to standard error.
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual void Write(Level level, std::string_view text) = 0;
+};
+
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+
+// Lines below this level are dropped (the tool keeps its output quiet this way).
+void SetMinimumLevel(Level level);
+
+// Replaces the sink; nullptr restores the default. Returns the previous one.
+Sink* SetSink(Sink* sink);
+
+const char* LevelName(Level level);
+
+}  // namespace qm::log

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/io/files.h"
+#include "core/io/nrbf_stream.h"
+#include "core/io/save_text.h"
+#include "managers/data_manager.h"
+#include "support/recording.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("qm-manager-" + std::to_string(::getpid())) /
+              info->name() / "data";
+        fs::remove_all(dir.parent_path());
+    }
+    void TearDown() override { fs::remove_all(dir.parent_path().parent_path()); }
+
+    std::unique_ptr<DataManager> Start() {
+        Result<std::unique_ptr<DataManager>> manager =
+            DataManager::Create({dir, test::ReadFixture("tables_min.json"), 5, false}, dialogs);
+        if (!manager) ADD_FAILURE() << manager.message();
+        return manager ? std::move(manager.value()) : nullptr;
+    }
+    std::string Text(const fs::path& file) {
+        Result<std::string> text = ReadStreamFile(file);
+        EXPECT_TRUE(text) << text.message();
+        return text ? *text : std::string();
+    }
+    std::string Bytes(const fs::path& file) {
+        Result<std::string> bytes = ReadFileBytes(file);
+        return bytes ? *bytes : std::string();
+    }
+    static unsigned Mode(const fs::path& file) {
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        return st.st_mode & 0777;
+    }
+
+    fs::path dir;
+    test::RecordingDialogs dialogs;
+};
+
+TEST_F(GameFiles, AStartTouchesNoFile) {
+    auto manager = Start();
+    ASSERT_TRUE(manager);
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_FLOAT_EQ(manager->Config.music, 0.6f);
+    EXPECT_FALSE(manager->settingsLoadError());
+    EXPECT_FLOAT_EQ(manager->Save.human, 5);
+}
+
+TEST_F(GameFiles, ABrokenTableFileStopsTheStart) {
+    Result<std::unique_ptr<DataManager>> manager = DataManager::Create(
+        {dir, R"({"Const": {"oneDay": 5, "armyTeamCount": 5}, "building": []})", 5, false},
+        dialogs);
+    ASSERT_FALSE(manager);
+    EXPECT_NE(manager.message().find("building: holds 0 rows"), std::string::npos);
+}
+
+TEST_F(GameFiles, InitSaveWritesBothFilesIndented) {
+    auto manager = Start();
+    ASSERT_TRUE(manager->InitSave());
+    const std::string save = Text(manager->SavePath());
+    const std::string config = Text(manager->ConfigPath());
+    EXPECT_EQ(save.rfind("{\n  \"lifetime\": 0.0,\n", 0), 0u);
+    EXPECT_NE(save.find("\n  \"ver\": 70,\n"), std::string::npos);
+    EXPECT_EQ(config.rfind("{\n  \"music\": 0.6,\n", 0), 0u);
+    EXPECT_EQ(Mode(manager->ConfigPath()), 0600u);
+    EXPECT_EQ(manager->Save.ver, DataManager::nowVer);
+    // The recount after the write ends the (empty) expedition.
+    EXPECT_EQ(manager->Save.adventure.logs, "历史等待书写……");
+    EXPECT_NE(save.find("\"logs\": \"\""), std::string::npos);
+}
+
+TEST_F(GameFiles, InitSaveKeepsExistingSettings) {
+    auto manager = Start();
+    manager->Config.username = "甲";
+    ASSERT_TRUE(manager->SaveConfig(true));
+    const std::string before = Bytes(manager->ConfigPath());
+    manager->Config.username = "乙";
+    ASSERT_TRUE(manager->InitSave());
+    EXPECT_EQ(Bytes(manager->ConfigPath()), before);
+}
+
+TEST_F(GameFiles, StoreThenLoadBringsTheCityBack) {
+    auto manager = Start();
+    ASSERT_TRUE(manager->InitSave());
+    manager->Save.human = 42.5f;
+    manager->Save.armyTeam["adventure"].list[0].ResetValue(1, "弓手", 5);
+    manager->Save.armyActive[1] = 0;  // stale; the load recounts it
+    manager->Save.ver = 12;
+    ASSERT_TRUE(manager->StoreSave());
+    EXPECT_EQ(Text(manager->SavePath()).find('\n'), std::string::npos);  // compact
+    EXPECT_FALSE(fs::exists(manager->SavePath().string() + ".tmp"));
+
+    auto again = Start();
+    ASSERT_TRUE(again->LoadSave());
+    EXPECT_FLOAT_EQ(again->Save.human, 42.5f);
+    EXPECT_EQ(again->Save.armyActive[1], 5);
+    EXPECT_EQ(again->Save.ver, DataManager::nowVer);
+}
+
+TEST_F(GameFiles, LoadWithoutACityFileStartsANewOne) {
+    auto manager = Start();
+    ASSERT_TRUE(manager->LoadSave());
+    EXPECT_TRUE(fs::exists(manager->SavePath()));
+    EXPECT_TRUE(fs::exists(manager->ConfigPath()));
+}
+
+TEST_F(GameFiles, AnUnreadableCityFileIsLeftAloneAndReported) {
+    auto manager = Start();
+    ASSERT_TRUE(manager->InitSave());
+    for (const std::string& bad :
+         {std::string("not a save"), EncodeStringStream(R"({"human": "many"})"),
+          EncodeStringStream("{\"human\": 3")}) {
+        SCOPED_TRACE(bad);
+        ASSERT_TRUE(WriteFileAtomic(manager->SavePath(), bad, FileAccess::Shared));
+        manager->Save.human = 77;
+        Status loaded = manager->LoadSave();
+        ASSERT_FALSE(loaded);
+        EXPECT_NE(loaded.message().find("save.data"), std::string::npos) << loaded.message();
+        EXPECT_EQ(Bytes(manager->SavePath()), bad);
+        EXPECT_FLOAT_EQ(manager->Save.human, 77);
+    }
+}
+
+TEST_F(GameFiles, SettingsAreWrittenCompactForTheOwnerOnly) {
+    auto manager = Start();
+    manager->Config.userToken = "secret-token";
+    ASSERT_TRUE(manager->SaveConfig(true));
+    EXPECT_EQ(Mode(manager->ConfigPath()), 0600u);
+    const std::string text = Text(manager->ConfigPath());
+    EXPECT_EQ(text.rfind(R"({"music":0.6,"sound":0.6,"siteURL":null,)", 0), 0u);
+
+    auto again = Start();
+    EXPECT_EQ(again->Config.userToken, "secret-token");
+}
+
+TEST_F(GameFiles, ABrokenSettingsFileIsMovedAsideAndDefaultsUsed) {
+    ASSERT_TRUE(CreateDirectories(dir));
+    const std::string bad = EncodeStringStream(R"({"music": [1]})");
+    ASSERT_TRUE(WriteFileAtomic(dir / "config.data", bad, FileAccess::OwnerOnly));
+    test::LogCapture log;
+    auto manager = Start();
+    ASSERT_TRUE(manager);
+    EXPECT_FLOAT_EQ(manager->Config.music, 0.6f);
+    ASSERT_TRUE(manager->settingsLoadError());
+    EXPECT_NE(manager->settingsLoadError()->find("music should be a number"), std::string::npos);
+    EXPECT_TRUE(log.Contains(log::Level::Error, "设置文件无法读取"));
+    EXPECT_FALSE(fs::exists(dir / "config.data"));
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().rfind("config.data.broken-", 0) == 0) {
+            ++kept;
+            EXPECT_EQ(Bytes(entry.path()), bad);
+        }
+    }
+    EXPECT_EQ(kept, 1);
+    // The next start is clean again.
+    ASSERT_TRUE(manager->SaveConfig(true));
+    EXPECT_FALSE(Start()->settingsLoadError());
+}
+
+TEST_F(GameFiles, EventsCallListenersInOrderOnceEachAndSkipGoneScreens) {
+    auto manager = Start();
+    std::vector<std::string> calls;
+    auto screen = std::make_shared<int>(0);
+    manager->RegisterDayEvent("City", [&] { calls.push_back("City"); });
+    manager->RegisterDayEvent(
+        "Market", [&] { calls.push_back("Market"); }, screen);
+    test::LogCapture log;
+    manager->RegisterDayEvent("City", [&] { calls.push_back("City again"); });
+    EXPECT_TRUE(log.Contains(log::Level::Error, "事件重复注册！"));
+    manager->RegisterMonthEvent("City", [&] { calls.push_back("month"); });  // its own list
+    manager->RaiseDayEvent();
+    EXPECT_EQ(calls, (std::vector<std::string>{"City", "Market"}));
+    screen.reset();
+    calls.clear();
+    ASSERT_TRUE(manager->InitSave());  // a new city raises the day event
+    EXPECT_EQ(calls, (std::vector<std::string>{"City"}));
+    manager->RaiseMonthEvent();
+    EXPECT_EQ(calls.back(), "month");
+}
+
+}  // namespace
+}  // namespace qm

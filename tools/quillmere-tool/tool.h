@@ -1,0 +1,40 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include "core/data/services.h"
+
+namespace qm::tool {
+
+// Exit codes: the input was refused, or the command line was wrong.
+inline constexpr int kBadInput = 1;
+inline constexpr int kUsage = 2;
+
+// The tool has no screen: pop-ups go to standard error, one line each.
+class ConsoleDialogs final : public Dialogs {
+public:
+    void SetAlert(std::string_view titleText, std::string_view infoText,
+                  std::function<void()> callback) override;
+    void SetConfirm(std::string_view titleText, std::string_view infoText,
+                    std::function<void()> sureCallback, std::function<void()> cancelCallback,
+                    std::string_view cancelText, std::string_view sureText) override;
+    void SetRemind(std::string_view infoText, float rate) override;
+};
+
+class QuietHost final : public GameHost {
+public:
+    void RaiseDayEvent() override {}
+};
+
+// Prints "quillmere-tool: <message>" on standard error and returns kBadInput.
+int Refuse(const std::string& message);
+
+// Each adds its subcommands; the callback stores the command's exit code in *exitCode.
+void AddSaveCommands(CLI::App& app, int* exitCode);
+void AddNewCityCommand(CLI::App& app, int* exitCode);
+void AddContentCommands(CLI::App& app, int* exitCode);
+
+}  // namespace qm::tool
