@@ -4,7 +4,6 @@
 
 #include "core/io/files.h"
 #include "core/io/save_text.h"
-#include "core/util/format.h"
 #include "core/util/log.h"
 
 namespace qm {
@@ -19,34 +18,13 @@ std::string LocalStamp() {
     return buf;
 }
 
-}  // namespace
-
-Result<std::unique_ptr<DataManager>> DataManager::Create(Options options, Dialogs& dialogs) {
-    Random random(options.seed);
-    Result<GlobalExcel> tables = LoadTables(options.tablesText, random);
-    if (!tables) return tables.error();
-    // The tables' derivation draws from the game's one source before the first city does.
-    return std::unique_ptr<DataManager>(
-        new DataManager(std::move(options), random, std::move(tables.value()), dialogs));
-}
-
-DataManager::DataManager(Options options, Random random, GlobalExcel tables, Dialogs& dialogs)
-    : dataDir_(std::move(options.dataDir)),
-      random_(random),
-      excel_(std::move(tables)),
-      services_{excel_, random_, dialogs, *this, options.isDebug},
-      Config(ReadSettingsAtStart()),
-      Save(services_) {
-    log::Info("数据目录：" + dataDir_.string());
-}
-
-ConfigData DataManager::ReadSettingsAtStart() {
-    const auto path = ConfigPath();
-    if (!FileExists(path)) return ConfigData{};
+// The settings file's contents, or defaults when it is missing or cannot be read. A broken
+// file is kept aside for a fault report rather than failing every later start the same way.
+ConfigData ReadSettingsAtStart(const std::filesystem::path& path,
+                               std::optional<std::string>& error) {
+    if (path.empty() || !FileExists(path)) return ConfigData{};
     Result<ConfigData> read = ReadSettingsFile(path);
     if (read) return std::move(read.value());
-    // Keep the broken file for a fault report, and start with defaults rather than
-    // failing every later start the same way.
     std::string message = read.message();
     Result<std::filesystem::path> aside = MoveAside(path, LocalStamp());
     if (aside) {
@@ -55,21 +33,107 @@ ConfigData DataManager::ReadSettingsAtStart() {
         message += "; could not move it aside: " + aside.message();
     }
     log::Error("设置文件无法读取：" + message);
-    settingsLoadError_ = std::move(message);
+    error = std::move(message);
     return ConfigData{};
+}
+
+}  // namespace
+
+DataManager::Options DataManager::Options::InDataDir(const std::filesystem::path& dir) {
+    Options options;
+    options.cityFile = dir / "save.data";
+    options.settingsFile = dir / "config.data";
+    return options;
+}
+
+Result<std::unique_ptr<DataManager>> DataManager::Create(Options options, Dialogs& dialogs,
+                                                         AppControl& app) {
+    std::optional<std::string> settingsError;
+    ConfigData settings = ReadSettingsAtStart(options.settingsFile, settingsError);
+    // The tables' derivation draws from the game's one source before the first city does.
+    Random random(options.seed);
+    Result<GlobalExcel> tables = LoadTables(options.tablesText, random);
+    if (!tables) return tables.error();
+    auto manager = std::unique_ptr<DataManager>(
+        new DataManager(std::move(options), random, std::move(tables.value()), std::move(settings),
+                        std::move(settingsError), dialogs, app));
+    manager->UpgradeURL(manager->Config.urlChoice);
+    if (!manager->Config.userToken.empty()) manager->RefreshUserInfo(false);
+    if (app.ActiveScene() != "Main") app.LoadScene("Main");
+    return manager;
+}
+
+DataManager::DataManager(Options options, Random random, GlobalExcel tables, ConfigData settings,
+                         std::optional<std::string> settingsError, Dialogs& dialogs,
+                         AppControl& app)
+    : cityFile_(std::move(options.cityFile)),
+      settingsFile_(std::move(options.settingsFile)),
+      serverAddress_(std::move(options.serverAddress)),
+      account_(options.account),
+      app_(app),
+      random_(random),
+      excel_(std::move(tables)),
+      services_{excel_, random_, dialogs, *this, options.isDebug},
+      settingsLoadError_(std::move(settingsError)),
+      Config(std::move(settings)),
+      Save(services_) {
+    log::Info("数据文件：" + cityFile_.string() + "，" + settingsFile_.string());
+}
+
+void DataManager::Update(float dt, bool backPressed) {
+    if (wantQuitTime_ > 0) wantQuitTime_ -= dt;
+    if (backPressed) {
+        if (wantQuitTime_ > 0) {
+            OnApplicationQuit();
+            app_.Quit();
+            return;
+        }
+        wantQuitTime_ = 1;
+    }
+    if (configSavingTime_ > 0) {
+        configSavingTime_ -= dt;
+        if (configSavingTime_ <= 0) static_cast<void>(SaveConfig(true));
+    }
+    if (!pause || app_.ActiveScene() == "Fight") {
+        Config.lifetime += dt;
+        Save.lifetime += dt;
+    }
+    if (pause) return;
+    turn += dt / excel_.Const.oneDay;
+    if (turn < 1) return;
+    turn = 0;  // the excess is dropped: at most one day per frame
+    ++daysRun_;
+    Save.NewDay();
+    Save.Hero.NewDay();
+}
+
+void DataManager::OnApplicationQuit() {
+    if (quitting_) return;
+    quitting_ = true;
+    if (configSavingTime_ > 0) {
+        configSavingTime_ = 0;
+        static_cast<void>(SaveConfig(true));
+    }
+    const std::string_view scene = app_.ActiveScene();
+    if (scene == "City" || scene == "Fight") static_cast<void>(StoreSave());
 }
 
 Status DataManager::StoreSave() {
     log::Info("保存存档");
-    Status written = WriteCityFile(SavePath(), Save, false);
+    if (cityFile_.empty()) return Status::Ok();
+    Status written = CreateDirectories(cityFile_.parent_path());
+    if (written) written = WriteCityFile(cityFile_, Save, false);
     if (!written) log::Error("存档写入失败：" + written.message());
     return written;
 }
 
 Status DataManager::LoadSave() {
-    const auto path = SavePath();
-    if (!FileExists(path)) return InitSave();
-    Result<SaveData> city = ReadCityFile(path, services_);
+    if (cityFile_.empty() || !FileExists(cityFile_)) return InitSave();
+    return LoadCityFrom(cityFile_);
+}
+
+Status DataManager::LoadCityFrom(const std::filesystem::path& file) {
+    Result<SaveData> city = ReadCityFile(file, services_);
     if (!city) {
         log::Error("存档读取失败：" + city.message());
         return city.error();
@@ -81,22 +145,44 @@ Status DataManager::LoadSave() {
 
 Status DataManager::InitSave() {
     Save = SaveData(services_);
-    Status result = CreateDirectories(dataDir_);
-    if (result && !FileExists(ConfigPath())) result = WriteSettingsFile(ConfigPath(), Config, true);
+    Status result = Status::Ok();
+    for (const auto* file : {&cityFile_, &settingsFile_}) {
+        if (result && !file->empty()) result = CreateDirectories(file->parent_path());
+    }
+    if (result && !settingsFile_.empty() && !FileExists(settingsFile_)) {
+        result = WriteSettingsFile(settingsFile_, Config, true);
+    }
     Save.ver = nowVer;
-    if (result) result = WriteCityFile(SavePath(), Save, true);
+    if (result && !cityFile_.empty()) result = WriteCityFile(cityFile_, Save, true);
     Save.Hero.RefreshHeroJob(Save);
     if (!result) log::Error("新存档写入失败：" + result.message());
     return result;
 }
 
 Status DataManager::SaveConfig(bool isSave) {
-    if (!isSave) return Status::Ok();
+    if (!isSave) {
+        configSavingTime_ = 2;
+        return Status::Ok();
+    }
     log::Info("保存配置");
-    Status written = CreateDirectories(dataDir_);
-    if (written) written = WriteSettingsFile(ConfigPath(), Config, false);
+    if (settingsFile_.empty()) return Status::Ok();
+    Status written = CreateDirectories(settingsFile_.parent_path());
+    if (written) written = WriteSettingsFile(settingsFile_, Config, false);
     if (!written) log::Error("设置写入失败：" + written.message());
     return written;
+}
+
+void DataManager::UpgradeURL(int choice) {
+    Config.urlChoice = choice;
+    Config.siteURL = serverAddress_;
+}
+
+void DataManager::RefreshUserInfo(bool loadSave) {
+    if (account_) {
+        account_->RefreshUserInfo(loadSave);
+    } else {
+        log::Warning("没有账号服务，无法刷新账号信息");
+    }
 }
 
 void DataManager::Register(Event& event, const std::string& key, RefreshAction action,
@@ -131,6 +217,15 @@ void DataManager::RegisterDayEvent(const std::string& key, RefreshAction action,
 void DataManager::RegisterMonthEvent(const std::string& key, RefreshAction action,
                                      std::weak_ptr<const void> owner) {
     Register(monthEvent_, key, std::move(action), std::move(owner));
+}
+
+void DataManager::ClearEventKeys() {
+    for (Event* event : {&dayEvent_, &monthEvent_}) {
+        event->keys.clear();
+        // Listeners of screens that are gone would only ever be skipped.
+        std::erase_if(event->listeners,
+                      [](const Listener& l) { return l.owned && l.owner.expired(); });
+    }
 }
 
 void DataManager::RaiseDayEvent() {

@@ -18,57 +18,102 @@
 
 namespace qm {
 
-// The game manager: owns the city (Save), the settings (Config) and the tables (excel)
-// for the whole run, and reads and writes the two local files in the data folder.
+// What the game manager needs of the application around it.
+class AppControl {
+public:
+    virtual ~AppControl() = default;
+    virtual std::string_view ActiveScene() const = 0;
+    virtual void LoadScene(std::string_view name) = 0;
+    virtual void Quit() = 0;
+};
+
+// The backend account's refresh, supplied by the online layer.
+class AccountService {
+public:
+    virtual ~AccountService() = default;
+    // Starts reading the account's data in the background; with loadSave, the cloud copy of
+    // the city then becomes the current city.
+    virtual void RefreshUserInfo(bool loadSave) = 0;
+};
+
+// The game manager: owns the city (Save), the settings (Config) and the tables (excel) for
+// the whole run, turns real time into game days, raises the day and month events, and reads
+// and writes the two local files.
 class DataManager final : public GameHost {
 public:
     struct Options {
-        std::filesystem::path dataDir;  // the persistent data folder
-        std::string tablesText;         // the table file's contents
-        std::uint64_t seed = 0;         // of the game's one random source
-        bool isDebug = false;           // new cities are debug cities
+        std::filesystem::path cityFile;      // save.data; empty: cities are never written
+        std::filesystem::path settingsFile;  // config.data; empty: settings stay in memory
+        std::string tablesText;              // the table file's contents
+        std::string serverAddress = "http://127.0.0.1:8090/";  // the backend, ends with "/"
+        std::uint64_t seed = 0;                                // of the game's one random source
+        bool isDebug = false;                                  // new cities are debug cities
+        AccountService* account = nullptr;
+
+        // The two files in the persistent data folder.
+        static Options InDataDir(const std::filesystem::path& dir);
     };
 
-    // The start: the settings file (or defaults), the tables, a first new city. Fails only
-    // when the tables cannot be used; a broken settings file is moved aside instead.
-    static Result<std::unique_ptr<DataManager>> Create(Options options, Dialogs& dialogs);
+    // The start: the settings file (or defaults; a broken one is moved aside), the server
+    // address, the account refresh when a token is stored, the tables, a first new city,
+    // and the title scene. Fails only when the tables cannot be used.
+    static Result<std::unique_ptr<DataManager>> Create(Options options, Dialogs& dialogs,
+                                                       AppControl& app);
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
 
     static constexpr int nowVer = 70;
+    static constexpr std::string_view nowChannel = "TapTap";
+
+    // One frame of dt seconds. A day passes when the day's share reaches 1, at most one per
+    // frame, and only while the clock runs.
+    void Update(float dt, bool backPressed);
+    // The application is closing: a pending settings save is written, and so is the city when
+    // the player is in it or in a battle.
+    void OnApplicationQuit();
 
     // Writes the city file. A failure is logged and returned; the old file stays whole.
-    Status StoreSave();
+    Status StoreSave() override;
     // Replaces Save by the city file's, or builds and writes a new city when there is none.
     // A file that cannot be read is left as it is, Save is kept, and the error returned.
     Status LoadSave();
+    // Replaces Save by the city in file, as LoadSave does; on failure nothing changes.
+    Status LoadCityFrom(const std::filesystem::path& file);
     // A new city, written to the city file (and the settings, if they have no file yet).
     Status InitSave();
-    // Writes the settings file now.
+    // true: writes the settings now; false: 2 seconds after the last such call.
     Status SaveConfig(bool isSave);
+    // Records the server choice; every choice is the one configured server.
+    void UpgradeURL(int choice);
+    void RefreshUserInfo(bool loadSave);
 
     // Why the settings file could not be read at start, for the title screen to tell.
     const std::optional<std::string>& settingsLoadError() const { return settingsLoadError_; }
 
-    // The events every open screen redraws on. A listener whose owner is gone is skipped.
+    // The events screens redraw on, keyed so a screen registers once. A listener whose owner
+    // token has expired (its screen is gone) is skipped.
     using RefreshAction = std::function<void()>;
     void RegisterDayEvent(const std::string& key, RefreshAction action,
                           std::weak_ptr<const void> owner = {});
     void RegisterMonthEvent(const std::string& key, RefreshAction action,
                             std::weak_ptr<const void> owner = {});
+    // The city screen starts each visit with empty key lists.
+    void ClearEventKeys();
     void RaiseDayEvent() override;
-    void RaiseMonthEvent();
+    void RaiseMonthEvent() override;
+    void SetPause(bool value) override { pause = value; }
 
-    std::filesystem::path SavePath() const { return dataDir_ / "save.data"; }
-    std::filesystem::path ConfigPath() const { return dataDir_ / "config.data"; }
+    const std::filesystem::path& cityFile() const { return cityFile_; }
+    const std::filesystem::path& settingsFile() const { return settingsFile_; }
     Random& random() { return random_; }
     CoreServices& services() { return services_; }
+    // Game days the clock has run.
+    std::int64_t daysRun() const { return daysRun_; }
 
 private:
-    DataManager(Options options, Random random, GlobalExcel tables, Dialogs& dialogs);
-    // The settings file's contents, or defaults when it is missing or broken.
-    ConfigData ReadSettingsAtStart();
+    DataManager(Options options, Random random, GlobalExcel tables, ConfigData settings,
+                std::optional<std::string> settingsError, Dialogs& dialogs, AppControl& app);
 
     struct Listener {
         RefreshAction action;
@@ -83,18 +128,28 @@ private:
                          std::weak_ptr<const void> owner);
     static void Raise(const Event& event);
 
-    std::filesystem::path dataDir_;
+    std::filesystem::path cityFile_;
+    std::filesystem::path settingsFile_;
+    std::string serverAddress_;
+    AccountService* account_;
+    AppControl& app_;
     Random random_;
     GlobalExcel excel_;
     CoreServices services_;
     std::optional<std::string> settingsLoadError_;
     Event dayEvent_;
     Event monthEvent_;
+    float configSavingTime_ = 0;
+    float wantQuitTime_ = 0;
+    bool quitting_ = false;
+    std::int64_t daysRun_ = 0;
 
 public:
     const GlobalExcel& excel = excel_;
     ConfigData Config;
     SaveData Save;
+    float turn = 0;     // share of the current day gone, 0 to below 1
+    bool pause = true;  // the clock stands still (on the title, during a battle, a question)
 };
 
 }  // namespace qm

@@ -20,6 +20,9 @@ public:
                     std::function<void()>, std::string_view, std::string_view) override {}
     void SetRemind(std::string_view, float) override {}
     void RaiseDayEvent() override {}
+    void RaiseMonthEvent() override {}
+    qm::Status StoreSave() override { return qm::Status::Ok(); }
+    void SetPause(bool) override {}
 };
 
 struct World {

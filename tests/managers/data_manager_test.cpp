@@ -8,6 +8,7 @@
 #include "core/io/save_text.h"
 #include "managers/data_manager.h"
 #include "support/recording.h"
+#include "support/recording_app.h"
 
 namespace qm {
 namespace {
@@ -25,8 +26,11 @@ protected:
     void TearDown() override { fs::remove_all(dir.parent_path().parent_path()); }
 
     std::unique_ptr<DataManager> Start() {
+        DataManager::Options options = DataManager::Options::InDataDir(dir);
+        options.tablesText = test::ReadFixture("tables_min.json");
+        options.seed = 5;
         Result<std::unique_ptr<DataManager>> manager =
-            DataManager::Create({dir, test::ReadFixture("tables_min.json"), 5, false}, dialogs);
+            DataManager::Create(std::move(options), dialogs, app);
         if (!manager) ADD_FAILURE() << manager.message();
         return manager ? std::move(manager.value()) : nullptr;
     }
@@ -47,6 +51,7 @@ protected:
 
     fs::path dir;
     test::RecordingDialogs dialogs;
+    test::RecordingApp app;
 };
 
 TEST_F(GameFiles, AStartTouchesNoFile) {
@@ -59,9 +64,10 @@ TEST_F(GameFiles, AStartTouchesNoFile) {
 }
 
 TEST_F(GameFiles, ABrokenTableFileStopsTheStart) {
-    Result<std::unique_ptr<DataManager>> manager = DataManager::Create(
-        {dir, R"({"Const": {"oneDay": 5, "armyTeamCount": 5}, "building": []})", 5, false},
-        dialogs);
+    DataManager::Options options = DataManager::Options::InDataDir(dir);
+    options.tablesText = R"({"Const": {"oneDay": 5, "armyTeamCount": 5}, "building": []})";
+    Result<std::unique_ptr<DataManager>> manager =
+        DataManager::Create(std::move(options), dialogs, app);
     ASSERT_FALSE(manager);
     EXPECT_NE(manager.message().find("building: holds 0 rows"), std::string::npos);
 }
@@ -69,12 +75,12 @@ TEST_F(GameFiles, ABrokenTableFileStopsTheStart) {
 TEST_F(GameFiles, InitSaveWritesBothFilesIndented) {
     auto manager = Start();
     ASSERT_TRUE(manager->InitSave());
-    const std::string save = Text(manager->SavePath());
-    const std::string config = Text(manager->ConfigPath());
+    const std::string save = Text(manager->cityFile());
+    const std::string config = Text(manager->settingsFile());
     EXPECT_EQ(save.rfind("{\n  \"lifetime\": 0.0,\n", 0), 0u);
     EXPECT_NE(save.find("\n  \"ver\": 70,\n"), std::string::npos);
     EXPECT_EQ(config.rfind("{\n  \"music\": 0.6,\n", 0), 0u);
-    EXPECT_EQ(Mode(manager->ConfigPath()), 0600u);
+    EXPECT_EQ(Mode(manager->settingsFile()), 0600u);
     EXPECT_EQ(manager->Save.ver, DataManager::nowVer);
     // The recount after the write ends the (empty) expedition.
     EXPECT_EQ(manager->Save.adventure.logs, "历史等待书写……");
@@ -85,10 +91,10 @@ TEST_F(GameFiles, InitSaveKeepsExistingSettings) {
     auto manager = Start();
     manager->Config.username = "甲";
     ASSERT_TRUE(manager->SaveConfig(true));
-    const std::string before = Bytes(manager->ConfigPath());
+    const std::string before = Bytes(manager->settingsFile());
     manager->Config.username = "乙";
     ASSERT_TRUE(manager->InitSave());
-    EXPECT_EQ(Bytes(manager->ConfigPath()), before);
+    EXPECT_EQ(Bytes(manager->settingsFile()), before);
 }
 
 TEST_F(GameFiles, StoreThenLoadBringsTheCityBack) {
@@ -99,8 +105,8 @@ TEST_F(GameFiles, StoreThenLoadBringsTheCityBack) {
     manager->Save.armyActive[1] = 0;  // stale; the load recounts it
     manager->Save.ver = 12;
     ASSERT_TRUE(manager->StoreSave());
-    EXPECT_EQ(Text(manager->SavePath()).find('\n'), std::string::npos);  // compact
-    EXPECT_FALSE(fs::exists(manager->SavePath().string() + ".tmp"));
+    EXPECT_EQ(Text(manager->cityFile()).find('\n'), std::string::npos);  // compact
+    EXPECT_FALSE(fs::exists(manager->cityFile().string() + ".tmp"));
 
     auto again = Start();
     ASSERT_TRUE(again->LoadSave());
@@ -112,8 +118,8 @@ TEST_F(GameFiles, StoreThenLoadBringsTheCityBack) {
 TEST_F(GameFiles, LoadWithoutACityFileStartsANewOne) {
     auto manager = Start();
     ASSERT_TRUE(manager->LoadSave());
-    EXPECT_TRUE(fs::exists(manager->SavePath()));
-    EXPECT_TRUE(fs::exists(manager->ConfigPath()));
+    EXPECT_TRUE(fs::exists(manager->cityFile()));
+    EXPECT_TRUE(fs::exists(manager->settingsFile()));
 }
 
 TEST_F(GameFiles, AnUnreadableCityFileIsLeftAloneAndReported) {
@@ -123,12 +129,12 @@ TEST_F(GameFiles, AnUnreadableCityFileIsLeftAloneAndReported) {
          {std::string("not a save"), EncodeStringStream(R"({"human": "many"})"),
           EncodeStringStream("{\"human\": 3")}) {
         SCOPED_TRACE(bad);
-        ASSERT_TRUE(WriteFileAtomic(manager->SavePath(), bad, FileAccess::Shared));
+        ASSERT_TRUE(WriteFileAtomic(manager->cityFile(), bad, FileAccess::Shared));
         manager->Save.human = 77;
         Status loaded = manager->LoadSave();
         ASSERT_FALSE(loaded);
         EXPECT_NE(loaded.message().find("save.data"), std::string::npos) << loaded.message();
-        EXPECT_EQ(Bytes(manager->SavePath()), bad);
+        EXPECT_EQ(Bytes(manager->cityFile()), bad);
         EXPECT_FLOAT_EQ(manager->Save.human, 77);
     }
 }
@@ -137,9 +143,9 @@ TEST_F(GameFiles, SettingsAreWrittenCompactForTheOwnerOnly) {
     auto manager = Start();
     manager->Config.userToken = "secret-token";
     ASSERT_TRUE(manager->SaveConfig(true));
-    EXPECT_EQ(Mode(manager->ConfigPath()), 0600u);
-    const std::string text = Text(manager->ConfigPath());
-    EXPECT_EQ(text.rfind(R"({"music":0.6,"sound":0.6,"siteURL":null,)", 0), 0u);
+    EXPECT_EQ(Mode(manager->settingsFile()), 0600u);
+    const std::string text = Text(manager->settingsFile());
+    EXPECT_EQ(text.rfind(R"({"music":0.6,"sound":0.6,"siteURL":"http://127.0.0.1:8090/",)", 0), 0u);
 
     auto again = Start();
     EXPECT_EQ(again->Config.userToken, "secret-token");

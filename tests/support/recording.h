@@ -13,6 +13,15 @@
 
 namespace qm::test {
 
+// The keys of a map, in its order.
+template <class M>
+std::vector<std::string> Keys(const M& map) {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : map)
+        out.push_back(k);
+    return out;
+}
+
 // A pop-up as the core asked for it.
 struct Popup {
     std::string kind;  // "alert", "confirm", "remind"
@@ -55,7 +64,52 @@ public:
 class RecordingHost final : public GameHost {
 public:
     void RaiseDayEvent() override { ++dayEvents; }
+    void RaiseMonthEvent() override { ++monthEvents; }
+    Status StoreSave() override {
+        ++saves;
+        return Status::Ok();
+    }
+    void SetPause(bool value) override { pause = value; }
     int dayEvents = 0;
+    int monthEvents = 0;
+    int saves = 0;
+    bool pause = false;
+};
+
+// A random source whose next draws a test chooses; each scripted value is returned as it is,
+// whatever range the rule asks for, and every range asked is recorded. Once the script runs
+// out it draws as usual, or gives the low end when drawWhenEmpty is off.
+class ScriptedRandom : public Random {
+public:
+    using Random::Random;
+    int Int(int lo, int hi) override {
+        intRanges.emplace_back(lo, hi);
+        if (ints.empty()) return drawWhenEmpty ? Random::Int(lo, hi) : lo;
+        return Take(ints);
+    }
+    float Float(float lo, float hi) override {
+        floatRanges.emplace_back(lo, hi);
+        if (floats.empty()) return drawWhenEmpty ? Random::Float(lo, hi) : lo;
+        return Take(floats);
+    }
+    void Forget() {
+        intRanges.clear();
+        floatRanges.clear();
+    }
+
+    std::vector<int> ints;
+    std::vector<float> floats;
+    std::vector<std::pair<int, int>> intRanges;
+    std::vector<std::pair<float, float>> floatRanges;
+    bool drawWhenEmpty = true;
+
+private:
+    template <class T>
+    static T Take(std::vector<T>& next) {
+        const T v = next.front();
+        next.erase(next.begin());
+        return v;
+    }
 };
 
 // Collects log lines while alive.
@@ -99,14 +153,15 @@ inline const GlobalExcel& SharedFixtureTables() {
     return tables;
 }
 
-// A world for cities in tests: fixture tables, a seeded random source, recorders.
+// A world for cities in tests: fixture tables, a seeded (and scriptable) random source,
+// recorders.
 struct TestWorld {
     explicit TestWorld(std::uint64_t seed = 7, bool debug = false)
         : excel(SharedFixtureTables()),
           random(seed),
           services{excel, random, dialogs, host, debug} {}
     GlobalExcel excel;
-    Random random;
+    ScriptedRandom random;
     RecordingDialogs dialogs;
     RecordingHost host;
     CoreServices services;

@@ -160,5 +160,106 @@ TEST_F(Tool, ShowSettingsHidesTheToken) {
     EXPECT_NE(run.out.find("\"music\": 0.6"), std::string::npos);
 }
 
+class Simulate : public Tool {
+protected:
+    Outcome Sim(const std::string& args) {
+        return Exec("simulate --content " + Tables() + " " + args);
+    }
+};
+
+TEST_F(Simulate, IsTheSameForTheSameSeedAndInput) {
+    const Outcome a = Sim("--new --days 400 --seed 4");
+    const Outcome b = Sim("--new --days 400 --seed 4");
+    const Outcome c = Sim("--new --days 400 --seed 5");
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, c.out);
+    // A row at the start, at each of the 14 month starts in 400 days (days 9, 39, …, 399), and
+    // for the last day, mid-month.
+    int rows = 0;
+    std::istringstream lines(a.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" >> ") == std::string::npos && line.find("date") == std::string::npos) {
+            ++rows;
+        }
+    }
+    EXPECT_EQ(rows, 1 + 14 + 1);
+    EXPECT_NE(a.out.find("  >> remind |  | "), std::string::npos);  // the August subsidy
+    EXPECT_NE(a.out.find("  >> confirm | 流民到来 | "), std::string::npos);
+}
+
+TEST_F(Simulate, ReportsPerDayInCsvOrJson) {
+    const Outcome csv = Sim("--new --days 2 --report day --format csv");
+    ASSERT_EQ(csv.code, 0) << csv.err;
+    std::istringstream lines(csv.out);
+    std::string header, first, second, third;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, third);
+    EXPECT_EQ(header.rfind("type,date,residents,housing,food,foodMax,money,", 0), 0u);
+    EXPECT_NE(header.find(",priceBread,priceWood,priceStone,priceOre,priceIron"),
+              std::string::npos);
+    EXPECT_EQ(first.rfind("report,", 0), 0u);
+    EXPECT_NE(second.find("-07-23,"), std::string::npos);
+    EXPECT_NE(third.find("-07-24,"), std::string::npos);
+
+    const Outcome json = Sim("--new --days 40 --report month --format json");
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_EQ(json.out.rfind("{\"type\":\"report\",\"date\":", 0), 0u);
+    EXPECT_NE(json.out.find("{\"type\":\"popup\",\"kind\":\"remind\",\"title\":\"\",\"text\":"),
+              std::string::npos);
+}
+
+TEST_F(Simulate, WithoutAReportPrintsOnlyThePopups) {
+    const Outcome run = Sim("--new --days 60 --report none");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream lines(run.out);
+    int popups = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("  >> ", 0), 0u) << line;
+        ++popups;
+    }
+    EXPECT_EQ(popups, 3);  // the subsidy and two vagrant questions
+}
+
+TEST_F(Simulate, AnswersVagrantsAsTold) {
+    auto finalResidents = [&](const char* answer) {
+        const Outcome run = Sim(std::string("--new --days 25 --seed 2 --format csv --vagrants ") +
+                                answer + " --out " + Path(answer));
+        EXPECT_EQ(run.code, 0) << run.err;
+        const Outcome saved = Exec("save decode " + Path(answer));
+        const auto at = saved.out.find("\"human\":");
+        return std::stof(saved.out.substr(at + 8));
+    };
+    EXPECT_GT(finalResidents("accept"), finalResidents("refuse") + 0.9f);
+}
+
+TEST_F(Simulate, StartsFromASaveAndWritesTheFinalCity) {
+    ASSERT_EQ(Exec("new-city --out " + Path("start.data") + " --content " + Tables()).code, 0);
+    const Outcome run =
+        Sim("--save " + Path("start.data") + " --days 10 --out " + Path("end.data"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const Outcome saved = Exec("save decode " + Path("end.data"));
+    // Day 22 of month 7 plus ten days.
+    EXPECT_NE(saved.out.find("\"month\":8,\"day\":2,"), std::string::npos)
+        << saved.out.substr(0, 300);
+    EXPECT_EQ(saved.out.find('\n'), std::string::npos);  // written as the game writes it
+}
+
+TEST_F(Simulate, RefusesBadInput) {
+    Write("junk.data", "junk");
+    Outcome run = Sim("--save " + Path("junk.data") + " --days 3");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("bad header"), std::string::npos);
+    for (const char* args : {"--days 3", "--new --save x --days 3", "--new", "--new --days -1",
+                             "--new --days 3 --report weekly", "--new --days 3 --format xml",
+                             "--new --days 3 --vagrants maybe"}) {
+        EXPECT_EQ(Sim(args).code, 2) << args;
+    }
+    run = Exec("simulate --new --days 3 --content " + Path("none.json"));
+    EXPECT_EQ(run.code, 1);
+}
+
 }  // namespace
 }  // namespace qm

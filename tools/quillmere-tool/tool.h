@@ -27,6 +27,9 @@ public:
 class QuietHost final : public GameHost {
 public:
     void RaiseDayEvent() override {}
+    void RaiseMonthEvent() override {}
+    Status StoreSave() override { return Status::Ok(); }
+    void SetPause(bool) override {}
 };
 
 // Prints "quillmere-tool: <message>" on standard error and returns kBadInput.
@@ -36,5 +39,6 @@ int Refuse(const std::string& message);
 void AddSaveCommands(CLI::App& app, int* exitCode);
 void AddNewCityCommand(CLI::App& app, int* exitCode);
 void AddContentCommands(CLI::App& app, int* exitCode);
+void AddSimulateCommand(CLI::App& app, int* exitCode);
 
 }  // namespace qm::tool

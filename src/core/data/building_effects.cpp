@@ -47,3 +47,44 @@ void SaveData::BuildingRefresh() {
 }
 
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// Pays a day's cost from a store; what the store cannot cover is forgiven, and the day's
+// figure then shows what was actually paid.
+void Pay(float& store, float& cost) {
+    if (store - cost < 0) {
+        cost = store;
+        store = 0;
+    } else {
+        store -= cost;
+    }
+}
+
+}  // namespace
+
+void SaveData::BuildingConsumeRefresh() {
+    for (const BuildingItemFormat& row : buildData()) {
+        moneyBuildConsume +=
+            row.moneyConsume * static_cast<float>(building[static_cast<std::size_t>(row.index)]);
+    }
+    Pay(resource["money"], moneyBuildConsume);
+}
+
+void SaveData::ArmyConsumeRefresh() {
+    for (const ArmyItemFormat& row : armyData()) {
+        const auto i = static_cast<std::size_t>(row.index);
+        moneyArmyConsume += row.moneyConsume * static_cast<float>(armyActive[i]);
+        moneyArmyConsume += row.moneyConsume * static_cast<float>(armyInactive[i]);
+    }
+    Pay(resource["money"], moneyArmyConsume);
+    for (const ArmyItemFormat& row : armyData()) {
+        const auto i = static_cast<std::size_t>(row.index);
+        breadArmyConsume += row.breadConsume * static_cast<float>(armyActive[i]);
+        breadArmyConsume += row.breadConsume * static_cast<float>(armyInactive[i]);
+    }
+    Pay(resource["bread"], breadArmyConsume);
+}
+
+}  // namespace qm

@@ -4,6 +4,9 @@
 
 namespace qm {
 
+struct DictConst;
+class Random;
+
 // The price state of one tradable good.
 struct MarketPrice {
     bool canTrade = false;   // takes part in the daily price walk
@@ -24,6 +27,12 @@ struct MarketPrice {
         historyPrice = {price};
         return *this;
     }
+
+    // One day of this good: every third day the price takes a step.
+    void UpgradeTurn(Random& random, const DictConst& constants);
+    // One price step, kept near the band [min, 10 × min], and a new sell price.
+    void NewPrice(Random& random, const DictConst& constants);
+    void SumPrice(float priceChange) { nowPrice += priceChange; }
 
     template <class V>
     void Fields(V& v) {

@@ -132,18 +132,4 @@ void SaveData::ResetData() {
     services_->host.RaiseDayEvent();
 }
 
-void SaveData::UpgradeSeason() {
-    const int month = time.get("month");
-    if (month < 1 || month > 12) return;
-    int season = 3;
-    if (month >= 2 && month <= 4) {
-        season = 0;
-    } else if (month >= 5 && month <= 7) {
-        season = 1;
-    } else if (month >= 8 && month <= 10) {
-        season = 2;
-    }
-    time["season"] = season;
-}
-
 }  // namespace qm

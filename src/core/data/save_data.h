@@ -30,6 +30,23 @@ public:
     // Sets the season from the month; a month outside 1 to 12 changes nothing.
     void UpgradeSeason();
 
+    // One game day, called by the clock: the calendar (saving every third day, the month
+    // start), then production, building totals, upkeep and pay, market, expedition,
+    // population and taxes, and finally the day event. Never fails.
+    void NewDay();
+
+    // The steps of a day, in the order NewDay runs them.
+    void BuildingProduct();
+    void BuildingConsumeRefresh();
+    void ArmyConsumeRefresh();
+    void GoodsRefresh();
+    void AdventureRefresh();
+    void CityRefresh();  // population change, then taxes
+    void PeopleChange();
+    void TicketOpen30();
+    void TicketOpen308();
+    void AdventureAttackEvent();
+
     CoreServices& services() const { return *services_; }
     const std::vector<BuildingItemFormat>& buildData() const { return services_->excel.building; }
     const std::vector<ArmyItemFormat>& armyData() const { return services_->excel.army; }
@@ -163,6 +180,13 @@ public:
     }
 
 private:
+    void MonthStart();
+    void AddChartEntry(OrderedMap<std::string, int>& chart, const std::string& label, int value);
+    void AskVagrants();
+    void PayLottery(const char* title, int prizeClass, int coins);
+    // Cuts a resource back to its limit.
+    void Clamp(const char* key, const char* limitKey);
+
     // E(k, s): effect slot s of building type k times the number of such buildings.
     float Effect(int type, int slot) const;
 

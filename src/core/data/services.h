@@ -3,6 +3,8 @@
 #include <functional>
 #include <string_view>
 
+#include "core/util/result.h"
+
 namespace qm {
 
 struct GlobalExcel;
@@ -32,6 +34,12 @@ public:
     virtual ~GameHost() = default;
     // Every open screen redraws.
     virtual void RaiseDayEvent() = 0;
+    // The first day of a month has begun.
+    virtual void RaiseMonthEvent() = 0;
+    // Writes the current city to its file; a failure is the manager's to report.
+    virtual Status StoreSave() = 0;
+    // Stops or restarts the game clock (while a question waits for its answer).
+    virtual void SetPause(bool pause) = 0;
 };
 
 // Everything a city reaches outside itself. Owned by the game manager (or a test); it

@@ -55,6 +55,10 @@ void Error(std::string_view text) {
     Write(Level::Error, text);
 }
 
+bool IsEnabled(Level level) {
+    return level >= g_minimum;
+}
+
 void SetMinimumLevel(Level level) {
     g_minimum = level;
 }

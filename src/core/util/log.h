@@ -20,6 +20,9 @@ void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 
+// Whether a line of this level would be written; lets hot paths skip building the text.
+bool IsEnabled(Level level);
+
 // Lines below this level are dropped (the tool keeps its output quiet this way).
 void SetMinimumLevel(Level level);
 

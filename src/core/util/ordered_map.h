@@ -80,6 +80,7 @@ public:
         entries_.erase(it);
         return true;
     }
+    iterator erase(iterator it) { return entries_.erase(it); }
     iterator erase(const_iterator it) { return entries_.erase(it); }
 
     bool operator==(const OrderedMap&) const = default;

@@ -56,6 +56,10 @@ std::size_t Utf16Length(std::string_view utf8) {
 }
 
 std::string Utf16Prefix(std::string_view utf8, std::size_t units) {
+    return std::string(utf8.substr(0, Utf16PrefixBytes(utf8, units)));
+}
+
+std::size_t Utf16PrefixBytes(std::string_view utf8, std::size_t units) {
     std::size_t end = 0;
     std::size_t used = 0;
     while (end < utf8.size()) {
@@ -66,7 +70,7 @@ std::string Utf16Prefix(std::string_view utf8, std::size_t units) {
         used += cost;
         end += length;
     }
-    return std::string(utf8.substr(0, end));
+    return end;
 }
 
 }  // namespace qm

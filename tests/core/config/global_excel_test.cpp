@@ -54,18 +54,12 @@ TEST(Tables, CostMapsHaveTheTenKeysInOrderAndEnemiesNone) {
     const GlobalExcel excel = test::FixtureTables();
     const std::vector<std::string> keys = {"money", "bread", "wood",  "stone",     "skin",
                                            "ore",   "iron",  "steel", "porcelain", "point"};
-    auto keysOf = [](const CostMap& m) {
-        std::vector<std::string> out;
-        for (const auto& [k, v] : m)
-            out.push_back(k);
-        return out;
-    };
-    EXPECT_EQ(keysOf(excel.building[45].cost), keys);  // an all-zero cost
+    EXPECT_EQ(test::Keys(excel.building[45].cost), keys);  // an all-zero cost
     for (const auto& [k, v] : excel.building[45].cost)
         EXPECT_EQ(v, 0) << k;
     EXPECT_EQ(excel.building[12].cost.get("money"), 22);
     EXPECT_EQ(excel.building[12].cost.get("wood"), 2);
-    EXPECT_EQ(keysOf(excel.army[1].cost), keys);
+    EXPECT_EQ(test::Keys(excel.army[1].cost), keys);
     EXPECT_EQ(excel.army[1].cost.get("wood"), 3);
     // The tab's copy carries the same cost.
     EXPECT_EQ(excel.building0[0].cost, excel.building[44].cost);

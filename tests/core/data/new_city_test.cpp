@@ -7,13 +7,7 @@
 namespace qm {
 namespace {
 
-template <class M>
-std::vector<std::string> Keys(const M& map) {
-    std::vector<std::string> out;
-    for (const auto& [k, v] : map)
-        out.push_back(k);
-    return out;
-}
+using test::Keys;
 
 TEST(NewCity, HasTheStartingValues) {
     test::TestWorld world;
