@@ -1,60 +1,26 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "core/io/files.h"
 #include "core/io/nrbf_stream.h"
+#include "support/tool_runner.h"
 
 namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = test::ToolRun;
 
 class Tool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("qm-tool-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs the tool with a shell-quoted argument string.
-    Outcome Exec(const std::string& args) {
-        const fs::path errFile = dir / "stderr.txt";
-        const std::string command =
-            std::string(QM_TOOL_PATH) + " " + args + " 2>" + errFile.string();
-        Outcome run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buf[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-            run.out.append(buf, n);
-        const int status = ::pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        Result<std::string> err = ReadFileBytes(errFile);
-        if (err) run.err = *err;
-        return run;
-    }
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    Outcome Exec(const std::string& args) { return test::RunTool(args); }
+    std::string Path(const std::string& name) const { return dir / name; }
     static std::string Tables() { return std::string(QM_FIXTURES_DIR) + "/tables_min.json"; }
-    void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) { dir.Write(name, bytes); }
 
-    fs::path dir;
+    test::ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 TEST_F(Tool, HelpIsThereForEveryCommand) {

@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "core/io/files.h"
 #include "tool.h"
 
 namespace qm::tool {
@@ -23,8 +24,39 @@ void ConsoleDialogs::SetRemind(std::string_view infoText, float) {
 }
 
 int Refuse(const std::string& message) {
-    std::cerr << "quillmere-tool: " << message << '\n';
+    return Refuse(std::cerr, message);
+}
+
+int Refuse(std::ostream& err, const std::string& message) {
+    err << "quillmere-tool: " << message << '\n';
     return kBadInput;
+}
+
+Result<std::unique_ptr<DataManager>> StartManager(const std::string& tablesPath, std::uint64_t seed,
+                                                  const std::string& cityFile, Dialogs& dialogs,
+                                                  AppControl& app) {
+    Result<std::string> tables = ReadFileBytes(tablesPath);
+    if (!tables) return tables.error();
+    DataManager::Options options;
+    options.cityFile = cityFile;
+    options.tablesText = std::move(tables.value());
+    options.seed = seed;
+    Result<std::unique_ptr<DataManager>> created =
+        DataManager::Create(std::move(options), dialogs, app);
+    if (!created) return Error{tablesPath + ": " + created.message()};
+    return created;
+}
+
+std::string OneLine(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 }  // namespace qm::tool

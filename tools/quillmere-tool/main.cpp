@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     tool::AddNewCityCommand(app, &exitCode);
     tool::AddContentCommands(app, &exitCode);
     tool::AddSimulateCommand(app, &exitCode);
+    tool::AddBattleCommand(app, &exitCode);
+    tool::AddRouteCommand(app, &exitCode);
     app.parse_complete_callback(
         [&] { log::SetMinimumLevel(verbose ? log::Level::Info : log::Level::Warning); });
     try {

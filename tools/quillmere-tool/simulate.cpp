@@ -17,19 +17,6 @@ namespace {
 using Report = SimulateOptions::Report;
 using OutputFormat = SimulateOptions::Format;
 
-// Keeps every line one line.
-std::string OneLine(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string CsvField(std::string_view text) {
     const std::string line = OneLine(text);
     if (line.find_first_of(",\"") == std::string::npos) return line;
@@ -178,14 +165,6 @@ private:
     std::vector<std::function<void()>> pending_;
 };
 
-class HeadlessApp final : public AppControl {
-public:
-    std::string_view ActiveScene() const override { return scene; }
-    void LoadScene(std::string_view name) override { scene = name; }
-    void Quit() override {}
-    std::string scene = "Main";
-};
-
 // Births and deaths between report rows, from the city's month counters.
 class PeriodCounter {
 public:
@@ -242,31 +221,16 @@ private:
 }  // namespace
 
 int RunSimulation(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
-    Result<std::string> tables = ReadFileBytes(options.tablesPath);
-    if (!tables) {
-        err << "quillmere-tool: " << tables.message() << '\n';
-        return kBadInput;
-    }
     Printer printer(out, options.format);
     SimulationDialogs dialogs(printer, options.acceptVagrants);
     HeadlessApp app;
-    DataManager::Options managerOptions;
-    managerOptions.cityFile = options.outPath;
-    managerOptions.tablesText = std::move(tables.value());
-    managerOptions.seed = options.seed;
     Result<std::unique_ptr<DataManager>> created =
-        DataManager::Create(std::move(managerOptions), dialogs, app);
-    if (!created) {
-        err << "quillmere-tool: " << options.tablesPath << ": " << created.message() << '\n';
-        return kBadInput;
-    }
+        StartManager(options.tablesPath, options.seed, options.outPath, dialogs, app);
+    if (!created) return Refuse(err, created.message());
     DataManager& manager = **created;
     const Status loaded =
         options.savePath.empty() ? manager.InitSave() : manager.LoadCityFrom(options.savePath);
-    if (!loaded) {
-        err << "quillmere-tool: " << loaded.message() << '\n';
-        return kBadInput;
-    }
+    if (!loaded) return Refuse(err, loaded.message());
     dialogs.AnswerPending();
     // The city screen is open: the clock runs.
     app.scene = "City";
@@ -301,10 +265,7 @@ int RunSimulation(const SimulateOptions& options, std::ostream& out, std::ostrea
     if (reporting && !lastPrinted) printer.Print(counter.Take(city));
     if (!options.outPath.empty()) {
         const Status written = manager.StoreSave();
-        if (!written) {
-            err << "quillmere-tool: " << written.message() << '\n';
-            return kBadInput;
-        }
+        if (!written) return Refuse(err, written.message());
     }
     out << std::flush;
     return 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/data/services.h"
+#include "managers/data_manager.h"
 
 namespace qm::tool {
 
@@ -32,13 +33,34 @@ public:
     void SetPause(bool) override {}
 };
 
-// Prints "quillmere-tool: <message>" on standard error and returns kBadInput.
+// Prints "quillmere-tool: <message>" on standard error (or err) and returns kBadInput.
 int Refuse(const std::string& message);
+int Refuse(std::ostream& err, const std::string& message);
+
+// The application around a command's game manager: no window, scenes by name only.
+class HeadlessApp final : public AppControl {
+public:
+    std::string_view ActiveScene() const override { return scene; }
+    void LoadScene(std::string_view name) override { scene = name; }
+    void Quit() override {}
+    std::string scene = "Main";
+};
+
+// A game manager on the table file at tablesPath, seeded, writing the city to cityFile (or
+// nowhere when it is empty) and keeping its settings in memory.
+Result<std::unique_ptr<DataManager>> StartManager(const std::string& tablesPath, std::uint64_t seed,
+                                                  const std::string& cityFile, Dialogs& dialogs,
+                                                  AppControl& app);
+
+// Keeps a pop-up's text on one line.
+std::string OneLine(std::string_view text);
 
 // Each adds its subcommands; the callback stores the command's exit code in *exitCode.
 void AddSaveCommands(CLI::App& app, int* exitCode);
 void AddNewCityCommand(CLI::App& app, int* exitCode);
 void AddContentCommands(CLI::App& app, int* exitCode);
 void AddSimulateCommand(CLI::App& app, int* exitCode);
+void AddRouteCommand(CLI::App& app, int* exitCode);
+void AddBattleCommand(CLI::App& app, int* exitCode);
 
 }  // namespace qm::tool

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace qm::test {
+
+struct ToolRun {
+    int code = -1;  // exit code, or 128 + the signal
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadAll(FILE* f) {
+    std::string text;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    return text;
+}
+
+// Runs quillmere-tool with a shell-quoted argument string.
+inline ToolRun RunTool(const std::string& args) {
+    char errPath[] = "/tmp/qm-tool-err-XXXXXX";
+    const int fd = ::mkstemp(errPath);
+    if (fd < 0) return {};
+    ::close(fd);
+    const std::string command = std::string(QM_TOOL_PATH) + " " + args + " 2>" + errPath;
+    ToolRun run;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        run.out = ReadAll(pipe);
+        const int status = ::pclose(pipe);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (FILE* err = std::fopen(errPath, "rb")) {
+        run.err = ReadAll(err);
+        std::fclose(err);
+    }
+    std::remove(errPath);
+    return run;
+}
+
+// A fresh folder for one test's files, removed afterwards.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() /
+                ("qm-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path_); }
+    std::string operator/(const std::string& file) const { return (path_ / file).string(); }
+    void Write(const std::string& file, const std::string& bytes) const {
+        std::ofstream(path_ / file, std::ios::binary) << bytes;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace qm::test
