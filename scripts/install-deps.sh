@@ -8,6 +8,8 @@ packages=(
     nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+    fonts-noto-cjk fonts-noto-color-emoji fonts-symbola
 )
 
 missing=()

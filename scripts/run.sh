@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Builds the project and starts it. Until the game's window exists, this runs the
-# command-line tool over the same core and shows its help.
+# Builds the game and starts it. Arguments go to the game (for instance --scene Gallery).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/release -j "$(nproc)" --target quillmere-tool
-exec build/release/tools/quillmere-tool/quillmere-tool "${@:---help}"
+cmake --build build/release -j "$(nproc)" --target quillmere
+exec build/release/src/app/quillmere "$@"

@@ -66,7 +66,8 @@ Result<std::unique_ptr<DataManager>> DataManager::Create(Options options, Dialog
 DataManager::DataManager(Options options, Random random, GlobalExcel tables, ConfigData settings,
                          std::optional<std::string> settingsError, Dialogs& dialogs,
                          AppControl& app)
-    : cityFile_(std::move(options.cityFile)),
+    : LiveInstance("DataManager"),
+      cityFile_(std::move(options.cityFile)),
       settingsFile_(std::move(options.settingsFile)),
       serverAddress_(std::move(options.serverAddress)),
       account_(options.account),

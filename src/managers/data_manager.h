@@ -15,6 +15,7 @@
 #include "core/data/services.h"
 #include "core/util/random.h"
 #include "core/util/result.h"
+#include "managers/live_instance.h"
 
 namespace qm {
 
@@ -39,7 +40,7 @@ public:
 // The game manager: owns the city (Save), the settings (Config) and the tables (excel) for
 // the whole run, turns real time into game days, raises the day and month events, and reads
 // and writes the two local files.
-class DataManager final : public GameHost {
+class DataManager final : public GameHost, public LiveInstance<DataManager> {
 public:
     struct Options {
         std::filesystem::path cityFile;      // save.data; empty: cities are never written

@@ -30,11 +30,6 @@ private:
     std::shared_ptr<spdlog::logger> logger_;
 };
 
-Sink& DefaultSink() {
-    static SpdlogSink sink;
-    return sink;
-}
-
 Sink* g_sink = nullptr;
 Level g_minimum = Level::Info;
 
@@ -44,6 +39,11 @@ void Write(Level level, std::string_view text) {
 }
 
 }  // namespace
+
+Sink& DefaultSink() {
+    static SpdlogSink sink;
+    return sink;
+}
 
 void Info(std::string_view text) {
     Write(Level::Info, text);

@@ -26,6 +26,9 @@ bool IsEnabled(Level level);
 // Lines below this level are dropped (the tool keeps its output quiet this way).
 void SetMinimumLevel(Level level);
 
+// The sink that writes through spdlog.
+Sink& DefaultSink();
+
 // Replaces the sink; nullptr restores the default. Returns the previous one.
 Sink* SetSink(Sink* sink);
 

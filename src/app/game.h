@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/util/result.h"
+
+namespace qm {
+
+struct GameOptions {
+    std::filesystem::path dataDir;     // empty: the platform's preferences folder
+    std::filesystem::path contentDir;  // the table file, art and texts
+    std::filesystem::path tablesFile;  // empty: contentDir/tables.json
+    bool debugCity = false;
+    bool fullscreen = false;
+    bool headless = false;
+    float uiScale = 1;
+    std::string scene;  // empty: the first scene
+    std::filesystem::path screenshot;
+    int frames = 0;  // with a screenshot: taken after this many frames, then quit
+    std::uint64_t seed = 0;
+};
+
+// Builds the managers, opens the window and runs the frame loop until the player quits.
+// Returns the process's exit code.
+int RunGame(const GameOptions& options);
+
+}  // namespace qm

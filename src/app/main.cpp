@@ -1,0 +1,37 @@
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/game.h"
+
+int main(int argc, char** argv) {
+    qm::GameOptions options;
+    options.contentDir = QM_CONTENT_DIR;
+    CLI::App app{"Quillmere: a city to govern."};
+    std::string dataDir, content, screenshot;
+    app.add_option("--data-dir", dataDir, "folder of the city's save and the settings");
+    app.add_option("--content", content, "the table file (default: content/tables.json)");
+    app.add_flag("--debug-city", options.debugCity, "new cities are the rich debug city");
+    app.add_flag("--fullscreen", options.fullscreen, "start in full screen (F11 toggles)");
+    app.add_option("--scene", options.scene,
+                   "the scene to open: Main, City, Fight, Credits, Faker, Gallery");
+    app.add_option("--ui-scale", options.uiScale, "window size as a multiple of 1280×720, 1 to 2")
+        ->check(CLI::Range(1.0f, 2.0f));
+    app.add_option("--screenshot", screenshot, "write a PNG of the screen and quit");
+    app.add_option("--frames", options.frames, "frames to run before the screenshot")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.seed, "seed of the random source (default: from the clock)");
+    CLI11_PARSE(app, argc, argv);
+    options.dataDir = dataDir;
+    options.tablesFile = content;
+    options.screenshot = screenshot;
+    if (options.seed == 0) {
+        options.seed =
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    options.headless = driver && std::string(driver) == "dummy";
+    return qm::RunGame(options);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/geometry.h"
+#include "ui/graphics.h"
+#include "ui/node.h"
+#include "ui/routine.h"
+
+namespace qm::ui {
+
+class Fonts;
+class Pictures;
+class Interface;
+
+// A scene's controller and its interface tree; the root is the scene's interface root.
+class Scene {
+public:
+    explicit Scene(Interface& ui);
+    virtual ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Node& root() { return *root_; }
+    Interface& ui() { return ui_; }
+    // Once a frame, before the widgets and routines.
+    virtual void Update(float /*dt*/) {}
+
+private:
+    Interface& ui_;
+    std::unique_ptr<Node> root_;
+};
+
+// The interface of the running game: the active scene's tree, drawing, the pointer and the
+// keyboard, routines, and the switch between scenes by name.
+class Interface {
+public:
+    using SceneFactory = std::function<std::unique_ptr<Scene>(Interface&)>;
+
+    Interface(SDL_Renderer* renderer, Fonts& fonts, Pictures& pictures);
+    ~Interface();
+    Interface(const Interface&) = delete;
+    Interface& operator=(const Interface&) = delete;
+
+    Graphics& graphics() { return graphics_; }
+    Fonts& fonts() { return fonts_; }
+    Pictures& pictures() { return pictures_; }
+    Routines& routines() { return routines_; }
+
+    // Scenes.
+    void RegisterScene(std::string name, SceneFactory factory);
+    bool HasScene(std::string_view name) const;
+    // Switches at the end of the frame; the old scene's tree, pop-ups, routines and event
+    // registrations end with it.
+    void LoadScene(std::string_view name);
+    std::string_view ActiveScene() const { return activeName_; }
+    Scene* scene() { return scene_.get(); }
+    Node* root() { return scene_ ? &scene_->root() : nullptr; }
+    // A node of the active scene by name (see Node::Find).
+    Node* Find(std::string_view path);
+
+    // Starts a routine owned by a node: it ends when the node is destroyed.
+    void StartRoutine(Node& owner, Routine routine);
+
+    // Input, in canvas coordinates. The app turns SDL events into these; tests call them.
+    void PointerDown(Point p);
+    void PointerMove(Point p);
+    void PointerUp(Point p);
+    void Wheel(float dy);
+    void TextTyped(std::string_view text);
+    void TextComposing(std::string_view text, int cursor);
+    void KeyDown(SDL_Keycode key, Uint16 mods);
+    Point pointer() const { return pointer_; }
+    Node* hovered() const { return hovered_; }
+    Node* focused() const { return focus_; }
+    void SetFocus(Node* node);
+    // The nodes that take the pointer at p, front-most first.
+    std::vector<Node*> HitTest(Point p);
+
+    std::function<std::string()> getClipboard;
+    std::function<void(const std::string&)> setClipboard;
+
+    // One frame: scene, widgets, routines, removal of destroyed nodes, a pending scene
+    // change, then layout. Render draws what Frame laid out.
+    void Frame(float dt);
+    void Render(Color background = {30, 24, 20, 255});
+    long frames() const { return frames_; }
+
+private:
+    void ApplySceneChange();
+    void UpdateTree(Node& node, FrameContext& ctx);
+    void DrawTree(DrawContext& ctx, const Node& node, float opacity);
+    Node* Alive(const std::weak_ptr<const void>& token, Node* node) const;
+    FrameContext Context(float dt);
+
+    Graphics graphics_;
+    Fonts& fonts_;
+    Pictures& pictures_;
+    Routines routines_;
+    std::map<std::string, SceneFactory, std::less<>> factories_;
+    std::unique_ptr<Scene> scene_;
+    std::string activeName_;
+    std::string pendingScene_;
+    Point pointer_{-1, -1};
+    Point pressAt_;
+    Node* pressed_ = nullptr;
+    std::weak_ptr<const void> pressedToken_;
+    bool dragging_ = false;
+    Point lastDrag_;
+    Node* hovered_ = nullptr;
+    Node* focus_ = nullptr;
+    std::weak_ptr<const void> focusToken_;
+    long frames_ = 0;
+};
+
+}  // namespace qm::ui

@@ -1,0 +1,63 @@
+// A frame of a busy screen in the software renderer: a hundred labels and a few pop-ups.
+#include <benchmark/benchmark.h>
+
+#include "core/util/log.h"
+#include "managers/gui_manager.h"
+#include "support/ui_driver.h"
+
+namespace {
+
+class Busy final : public qm::ui::Scene {
+public:
+    explicit Busy(qm::ui::Interface& ui) : Scene(ui) {
+        using namespace qm::ui;
+        root().Attach<Image>(Color{226, 210, 178, 255});
+        for (int i = 0; i < 100; ++i) {
+            Node& n = root().Add("Label" + std::to_string(i));
+            n.SetRect(20 + static_cast<float>(i % 4) * 310, 20 + static_cast<float>(i / 4) * 27,
+                      300, 26);
+            n.Attach<Label>(
+                "第" + std::to_string(i) + "行：木料 90/120，石材 35/90",
+                TextStyle{16, palette::kInk, false, TextStyle::Align::Left, 1.3f, false});
+        }
+    }
+};
+
+// range(0): pop-ups over the labels; range(1): 0 a still screen, 1 a box moving every frame,
+// 2 everything drawn anew every frame.
+void BusyFrame(benchmark::State& state) {
+    const int popups = static_cast<int>(state.range(0));
+    const int change = static_cast<int>(state.range(1));
+    qm::log::SetMinimumLevel(qm::log::Level::Warning);
+    qm::test::UiDriver d;
+    qm::GUIManager gui(d.ui());
+    d.ui().RegisterScene("Busy", [](qm::ui::Interface& ui) { return std::make_unique<Busy>(ui); });
+    d.ui().LoadScene("Busy");
+    gui.RefreshNewScene(*d.ui().root());
+    if (popups > 0) gui.SetAlert("提示", "一段说明文字，用来查看消息框。");
+    if (popups > 1) gui.SetConfirm("确认", "要这样做吗？", {}, {});
+    if (popups > 2) gui.SetRemind("经验已获得！");
+    qm::ui::Node& mover = d.ui().root()->Add("Mover");
+    mover.Attach<qm::ui::Image>(qm::ui::palette::kGold, 8);
+    d.Frame(3);
+    const long before = qm::ui::TextImage::rasterisations();
+    float x = 0;
+    for (auto _ : state) {
+        if (change == 1) {
+            x = x > 1000 ? 0 : x + 3;
+            mover.SetRect(x, 650, 120, 40);
+        }
+        if (change == 2) d.ui().graphics().RedrawAll();
+        d.ui().Frame(1.0f / 60);
+        d.ui().Render();
+    }
+    state.counters["rasterised_per_frame"] =
+        static_cast<double>(qm::ui::TextImage::rasterisations() - before) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(BusyFrame)
+    ->ArgsProduct({{0, 3}, {0, 1, 2}})
+    ->ArgNames({"popups", "change"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

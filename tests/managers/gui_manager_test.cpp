@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "managers/gui_manager.h"
+#include "managers/popups.h"
+#include "support/ui_driver.h"
+
+namespace qm {
+namespace {
+
+class PlainScene final : public ui::Scene {
+public:
+    explicit PlainScene(ui::Interface& ui) : Scene(ui) {
+        Node& behind = root().Add("Behind");
+        behind.Stretch();
+        behind.onClick = [this] { ++clicksBehind; };
+    }
+    using Node = ui::Node;
+    int clicksBehind = 0;
+};
+
+class Popups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        d.ui().RegisterScene("A",
+                             [](ui::Interface& ui) { return std::make_unique<PlainScene>(ui); });
+        d.ui().RegisterScene("B",
+                             [](ui::Interface& ui) { return std::make_unique<PlainScene>(ui); });
+        d.ui().LoadScene("A");
+        gui.RefreshNewScene(*d.ui().root());
+        d.Frame();
+    }
+    PlainScene& Scene() { return *static_cast<PlainScene*>(d.ui().scene()); }
+    std::vector<ui::Node*> Named(const std::string& name) {
+        std::vector<ui::Node*> out;
+        for (const auto& c : d.ui().root()->children()) {
+            if (c->name == name && !c->destroyed()) out.push_back(c.get());
+        }
+        return out;
+    }
+
+    test::UiDriver d;
+    GUIManager gui{d.ui()};
+};
+
+TEST_F(Popups, TwoAlertsStackAndCloseOnTheirOwnButtons) {
+    std::vector<std::string> closed;
+    gui.SetAlert("第一", "一", [&] { closed.push_back("first"); });
+    gui.SetAlert("第二", "二", [&] { closed.push_back("second"); });
+    d.Frame();
+    auto alerts = Named("Alert");
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(d.Text(*alerts[1]->Find("Title")), "第二");  // the later one is on top
+    d.Click(*alerts[1]->Find("Close"));
+    EXPECT_EQ(closed, std::vector<std::string>{"second"});
+    ASSERT_EQ(Named("Alert").size(), 1u);
+    d.Click(*Named("Alert")[0]->Find("Close"));
+    EXPECT_EQ(closed, (std::vector<std::string>{"second", "first"}));
+    EXPECT_TRUE(Named("Alert").empty());
+}
+
+TEST_F(Popups, APopupDimsTheScreenAndTakesThePointer) {
+    gui.SetAlert("提示", "内容");
+    d.Frame();
+    d.Click(Scene().root());  // a click behind the pop-up
+    d.ui().PointerDown({10, 10});
+    d.ui().PointerUp({10, 10});
+    EXPECT_EQ(Scene().clicksBehind, 0);
+}
+
+TEST_F(Popups, AConfirmationRunsOnlyTheChosenCallback) {
+    int sure = 0, cancel = 0;
+    gui.SetConfirm(
+        "确认", "要这样吗？", [&] { ++sure; }, [&] { ++cancel; });
+    d.Frame();
+    EXPECT_EQ(d.Text("Confirm/Cancel"), "放 弃");
+    EXPECT_EQ(d.Text("Confirm/Sure"), "确 定");
+    d.Click("Confirm/Sure");
+    EXPECT_EQ(sure, 1);
+    EXPECT_EQ(cancel, 0);
+    EXPECT_FALSE(d.Has("Confirm"));
+    gui.SetConfirm(
+        "确认", "再来", [&] { ++sure; }, {}, "停止", "强拆");
+    d.Frame();
+    EXPECT_EQ(d.Text("Confirm/Cancel"), "停止");
+    d.Click("Confirm/Cancel");  // no cancel callback: it only closes
+    EXPECT_EQ(sure, 1);
+    EXPECT_FALSE(d.Has("Confirm"));
+}
+
+TEST_F(Popups, ACallbackMayOpenTheNextPopup) {
+    gui.SetConfirm("一", "", [&] { gui.SetAlert("二", ""); }, {});
+    d.Frame();
+    d.Click("Confirm/Sure");
+    EXPECT_FALSE(d.Has("Confirm"));
+    EXPECT_EQ(d.Text("Alert/Title"), "二");
+}
+
+TEST_F(Popups, AnEmptyPromptIsConfirmedWithAnEmptyString) {
+    std::optional<std::string> got;
+    gui.SetInputConfirm("改名", "新的名字：", [&](const std::string& s) { got = s; }, {});
+    d.Frame();
+    EXPECT_EQ(d.ui().Find("InputConfirm/Input")->As<ui::TextInput>()->placeholder, "请输入...");
+    d.Click("InputConfirm/Sure");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, "");
+    gui.SetInputConfirm("改名", "", [&](const std::string& s) { got = s; }, {});
+    d.Frame();
+    d.Click("InputConfirm/Input");
+    d.Type("阿飞");
+    d.Click("InputConfirm/Sure");
+    EXPECT_EQ(*got, "阿飞");
+}
+
+TEST_F(Popups, AToastIsGoneExactly625FramesAfterItAppeared) {
+    gui.SetRemind("经验已获得！");
+    ASSERT_EQ(Named("Remind").size(), 1u);
+    ui::Node* toast = Named("Remind")[0];
+    EXPECT_FLOAT_EQ(toast->opacity, 1);
+    d.Frame(400);
+    EXPECT_GT(toast->opacity, 0.3f);
+    EXPECT_LT(toast->opacity, 0.9f);
+    d.Frame(224);
+    EXPECT_EQ(Named("Remind").size(), 1u);
+    d.Frame(1);
+    EXPECT_TRUE(Named("Remind").empty());
+    EXPECT_EQ(d.ui().routines().running(), 0u);
+}
+
+TEST_F(Popups, ALongMessageScrolls) {
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "这是一段很长的说明文字，用来检查消息框能否滚动。";
+    gui.SetAlert("长消息", text);
+    d.Frame(2);
+    ui::Node& body = *d.ui().Find("Alert/Body");
+    EXPECT_FLOAT_EQ(body.rect().h, 420);
+    auto* scroll = body.As<ui::ScrollArea>();
+    EXPECT_GT(scroll->MaxOffset(body), 200);
+    d.ui().PointerMove(body.rect().Center());
+    d.ui().Wheel(-3);
+    d.Frame();
+    EXPECT_GT(scroll->offset, 0);
+}
+
+TEST_F(Popups, ASceneChangeRemovesPopupsWithoutTheirCallbacks) {
+    int called = 0;
+    gui.SetAlert("a", "b", [&] { ++called; });
+    gui.SetRemind("c");
+    d.Frame();
+    d.ui().LoadScene("B");
+    d.Frame(3);
+    EXPECT_TRUE(Named("Alert").empty());
+    EXPECT_TRUE(Named("Remind").empty());
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(d.ui().routines().running(), 0u);
+    // Pop-ups now go to the new scene's root.
+    gui.SetAlert("新场景", "");
+    EXPECT_EQ(Named("Alert").size(), 1u);
+}
+
+class CountingPanel final : public SettingsPanel {
+public:
+    CountingPanel(ui::Node& canvas, int& made, int& refreshed) : refreshed_(refreshed) {
+        ++made;
+        node_ = &canvas.Add("Settings");
+        node_->Stretch();
+    }
+    ui::Node& node() override { return *node_; }
+    void Refresh() override { ++refreshed_; }
+
+private:
+    ui::Node* node_;
+    int& refreshed_;
+};
+
+TEST_F(Popups, TheSettingsPanelIsMadeOncePerSceneAndRefreshedEachTime) {
+    int made = 0, refreshed = 0;
+    gui.SetSettingsPanelFactory(
+        [&](ui::Node& canvas) { return std::make_unique<CountingPanel>(canvas, made, refreshed); });
+    gui.ClickConfig();
+    d.ui().Find("Settings")->visible = false;
+    gui.ClickConfig();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(refreshed, 2);
+    EXPECT_TRUE(d.ui().Find("Settings")->visible);
+    d.ui().LoadScene("B");
+    d.Frame();
+    gui.ClickConfig();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(refreshed, 3);
+}
+
+TEST(Dates, TodayAndNow) {
+    const int today = GUIManager::GetDateInt();
+    EXPECT_GT(today, 20240101);
+    EXPECT_GE(today % 100, 1);
+    EXPECT_LE(today % 10000 / 100, 12);
+    EXPECT_GT(GUIManager::GetTimestamp(), 1700000000);
+}
+
+}  // namespace
+}  // namespace qm

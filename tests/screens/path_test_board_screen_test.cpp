@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "screens/path_test_board_screen.h"
+#include "support/ui_driver.h"
+
+namespace qm {
+namespace {
+
+class TestBoard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        d.ui().RegisterScene(
+            "Faker", [](ui::Interface& ui) { return std::make_unique<PathTestBoardScreen>(ui); });
+        d.ui().LoadScene("Faker");
+        d.Frame();
+    }
+    PathTestBoardScreen& Screen() { return *static_cast<PathTestBoardScreen*>(d.ui().scene()); }
+    // The cell at (x, y), counted from 1.
+    ui::Node& Cell(int x, int y) {
+        return d.Get("Cell" + std::to_string((y - 1) * battle::AStartTest::kColumns + (x - 1)));
+    }
+    std::string Scores(int x, int y) {
+        ui::Node& c = Cell(x, y);
+        return d.Text(*c.Find("G")) + "|" + d.Text(*c.Find("H")) + "|" + d.Text(*c.Find("F"));
+    }
+    test::UiDriver d;
+};
+
+TEST_F(TestBoard, ShowsEveryCellWithItsKey) {
+    EXPECT_EQ(d.ui().root()->FindAllByTag("cell").size(), 64u);
+    EXPECT_EQ(d.Text(*Cell(3, 1).Find("Point")), "3,1");
+    EXPECT_EQ(d.Text(*Cell(8, 8).Find("Point")), "8,8");
+}
+
+TEST_F(TestBoard, TheExampleSearchClickedStepByStep) {
+    d.Click(Cell(1, 1));  // start
+    d.Click(Cell(3, 1));
+    d.Click(Cell(3, 1));  // end
+    d.Click("Find");
+    EXPECT_EQ(Scores(1, 1), "g 0|h 20|20");
+    d.Click("Step");  // the start: (1,2) g 10 f 30 and (2,1) g 10 f 10
+    EXPECT_EQ(Scores(1, 2), "g 10|h 30|30");
+    EXPECT_EQ(Scores(2, 1), "g 10|h 10|10");
+    d.Click("Step");  // (2,1): (2,2) g 20 f 30, then the end is found
+    EXPECT_EQ(Scores(2, 2), "g 20|h 20|30");
+    EXPECT_TRUE(Screen().board().findSucceed);
+    d.Click(Cell(4, 3));
+    d.Click(Cell(4, 3));
+    d.Click(Cell(4, 3));  // a wall, for the picture
+    d.Shot("faker-search");
+    const std::string log = d.Text("Log");
+    EXPECT_NE(log.find("找到终点啦！"), std::string::npos) << log;
+    EXPECT_NE(log.find("2,1\n1,1"), std::string::npos) << log;
+    d.Click("Step");
+    EXPECT_NE(d.Text("Log").find("寻路已结束"), std::string::npos);
+    EXPECT_EQ(d.Text("Status"), "寻路已结束");
+}
+
+TEST_F(TestBoard, ClicksCycleACellsTypeAndColour) {
+    ui::Node& cell = Cell(4, 4);
+    const auto colour = [&] { return cell.As<ui::Image>()->color; };
+    EXPECT_EQ(colour(), (ui::Color{255, 255, 255, 100}));
+    d.Click(cell);
+    EXPECT_EQ(colour(), (ui::Color{0, 255, 225, 100}));
+    d.Click(cell);
+    d.Click(cell);
+    EXPECT_EQ(colour(), (ui::Color{0, 0, 0, 100}));
+    d.Click(cell);
+    EXPECT_EQ(colour(), (ui::Color{255, 255, 255, 100}));
+    EXPECT_FALSE(Screen().board().boardLists[27].isOccupy);
+}
+
+TEST_F(TestBoard, TwoStartsAreRefused) {
+    d.Click(Cell(1, 1));
+    d.Click(Cell(5, 5));
+    d.Click("Find");
+    EXPECT_NE(d.Text("Log").find("Start 点仅能有一个"), std::string::npos);
+    EXPECT_EQ(d.Text("Status"), "尚未开始寻路");
+}
+
+}  // namespace
+}  // namespace qm
