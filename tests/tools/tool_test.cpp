@@ -35,7 +35,8 @@ TEST_F(Tool, HelpIsThereForEveryCommand) {
 
 TEST_F(Tool, WrongUsageExitsWithTwo) {
     for (const char* args : {"", "frobnicate", "save", "save decode", "new-city",
-                             "new-city --out x", "content check a b"}) {
+                             "new-city --seed 1", "content check a b", "battle --squads 1:2",
+                             "battle --target 0 --squads 1x2", "battle --target 0 --leader 1"}) {
         const Outcome run = Exec(args);
         EXPECT_EQ(run.code, 2) << args;
         EXPECT_NE(run.err.find("quillmere-tool: "), std::string::npos) << args;

@@ -47,6 +47,15 @@ Result<std::unique_ptr<DataManager>> StartManager(const std::string& tablesPath,
     return created;
 }
 
+std::string DefaultTablesPath() {
+    return QM_CONTENT_DIR "/tables.json";
+}
+
+void AddContentOption(CLI::App* cmd, std::string& path) {
+    path = DefaultTablesPath();
+    cmd->add_option("--content", path, "the table file (default: the shipped content)");
+}
+
 std::string OneLine(std::string_view text) {
     std::string out;
     for (const char c : text) {

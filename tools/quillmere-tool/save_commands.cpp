@@ -66,7 +66,6 @@ int Show(const std::string& file, const std::string& tablesPath, bool settings) 
         std::cout << SettingsText(*config, true) << '\n';
         return 0;
     }
-    if (tablesPath.empty()) return Refuse("showing a city needs the tables: --content TABLES");
     Result<std::unique_ptr<TablesWorld>> world = LoadWorld(tablesPath, 0, false);
     if (!world) return Refuse(world.message());
     Result<SaveData> city = ReadCityFile(file, *(*world)->services);
@@ -113,7 +112,7 @@ void AddSaveCommands(CLI::App& app, int* exitCode) {
     CLI::App* show = save->add_subcommand(
         "show", "Load a file as the game does and print the loaded record, indented");
     show->add_option("FILE", *showFile, "save.data (or config.data with --settings)")->required();
-    show->add_option("--content", *tables, "the table file (needed for a city)");
+    AddContentOption(show, *tables);
     show->add_flag("--settings", *settings, "the file is the settings, not a city");
     show->callback([=] { *exitCode = Show(*showFile, *tables, *settings); });
 }
@@ -125,7 +124,7 @@ void AddNewCityCommand(CLI::App& app, int* exitCode) {
     auto debug = std::make_shared<bool>(false);
     CLI::App* cmd = app.add_subcommand("new-city", "Write a new city file, as a new game does");
     cmd->add_option("--out", *out, "the city file to write")->required();
-    cmd->add_option("--content", *tables, "the table file")->required();
+    AddContentOption(cmd, *tables);
     cmd->add_option("--seed", *seed, "seed of the random source (default 0)");
     cmd->add_flag("--debug", *debug, "make the debug city (rich, crowded)");
     cmd->callback([=] { *exitCode = NewCity(*out, *tables, *seed, *debug); });

@@ -3,8 +3,10 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "autoplay.h"
 #include "core/io/files.h"
 #include "core/io/json_writer.h"
 #include "core/util/format.h"
@@ -90,6 +92,28 @@ public:
                     w.Key(kColumns[i + 1]);
                     w.Float(values[i]);
                 }
+                w.EndObject();
+                out_ << w.Text() << '\n';
+                break;
+            }
+        }
+    }
+
+    void Action(std::string_view text) {
+        switch (format_) {
+            case OutputFormat::Table:
+                out_ << "  ++ " << OneLine(text) << '\n';
+                break;
+            case OutputFormat::Csv:
+                out_ << "action," << CsvField(text) << '\n';
+                break;
+            case OutputFormat::Json: {
+                JsonWriter w;
+                w.BeginObject();
+                w.Key("type");
+                w.String("action");
+                w.Key("text");
+                w.String(text);
                 w.EndObject();
                 out_ << w.Text() << '\n';
                 break;
@@ -236,7 +260,10 @@ int RunSimulation(const SimulateOptions& options, std::ostream& out, std::ostrea
     app.scene = "City";
     manager.pause = false;
 
-    const SaveData& city = manager.Save;
+    SaveData& city = manager.Save;
+    std::optional<Autoplay> player;
+    if (options.autoplay)
+        player.emplace([&printer](std::string_view text) { printer.Action(text); });
     PeriodCounter counter;
     counter.Start(city);
     const bool reporting = options.report != Report::None;
@@ -257,6 +284,10 @@ int RunSimulation(const SimulateOptions& options, std::ostream& out, std::ostrea
             }
             continue;
         }
+        if (player) {
+            player->Turn(city);
+            dialogs.AnswerPending();
+        }
         if (!reporting) continue;
         counter.AfterDay(city);
         lastPrinted = options.report == Report::Day || city.time.get("day") == 1;
@@ -274,7 +305,7 @@ int RunSimulation(const SimulateOptions& options, std::ostream& out, std::ostrea
 void AddSimulateCommand(CLI::App& app, int* exitCode) {
     auto options = std::make_shared<SimulateOptions>();
     auto fresh = std::make_shared<bool>(false);
-    auto vagrants = std::make_shared<std::string>("refuse");
+    auto vagrants = std::make_shared<std::string>();
     auto report = std::make_shared<std::string>("month");
     auto format = std::make_shared<std::string>("table");
     CLI::App* cmd = app.add_subcommand(
@@ -282,12 +313,17 @@ void AddSimulateCommand(CLI::App& app, int* exitCode) {
     CLI::Option* save = cmd->add_option("--save", options->savePath, "start from this city file");
     CLI::Option* brandNew = cmd->add_flag("--new", *fresh, "start from a new city");
     save->excludes(brandNew);
-    cmd->add_option("--content", options->tablesPath, "the table file")->required();
+    AddContentOption(cmd, options->tablesPath);
     cmd->add_option("--seed", options->seed, "seed of the random source (default 0)");
     cmd->add_option("--days", options->days, "game days to run")
         ->required()
         ->check(CLI::NonNegativeNumber);
-    cmd->add_option("--vagrants", *vagrants, "answer to vagrants asking to settle")
+    cmd->add_flag("--autoplay", options->autoplay,
+                  "play a simple steady strategy through the city's own rules (tutorial, food, "
+                  "housing, storage, militia, a money reserve)");
+    cmd->add_option("--vagrants", *vagrants,
+                    "answer to vagrants asking to settle (default: refuse, or accept with "
+                    "--autoplay)")
         ->check(CLI::IsMember({"accept", "refuse"}));
     cmd->add_option("--out", options->outPath,
                     "where every third day's save and the final city go (default: nowhere)");
@@ -299,7 +335,7 @@ void AddSimulateCommand(CLI::App& app, int* exitCode) {
         if (options->savePath.empty() && !*fresh) {
             throw CLI::RequiredError("--save FILE or --new");
         }
-        options->acceptVagrants = *vagrants == "accept";
+        options->acceptVagrants = vagrants->empty() ? options->autoplay : *vagrants == "accept";
         options->report = *report == "day"    ? Report::Day
                           : *report == "none" ? Report::None
                                               : Report::Month;

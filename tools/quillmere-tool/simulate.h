@@ -12,7 +12,8 @@ struct SimulateOptions {
     std::uint64_t seed = 0;
     std::int64_t days = 0;
     bool acceptVagrants = false;
-    std::string outPath;  // every third day's save and the final city; empty: nowhere
+    bool autoplay = false;  // a simple player takes a turn after every day
+    std::string outPath;    // every third day's save and the final city; empty: nowhere
     enum class Report { Month, Day, None } report = Report::Month;
     enum class Format { Table, Csv, Json } format = Format::Table;
 };

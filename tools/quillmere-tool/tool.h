@@ -52,6 +52,12 @@ Result<std::unique_ptr<DataManager>> StartManager(const std::string& tablesPath,
                                                   const std::string& cityFile, Dialogs& dialogs,
                                                   AppControl& app);
 
+// The shipped table file, used when a command is given no --content.
+std::string DefaultTablesPath();
+
+// Adds "--content TABLES" to cmd, defaulting *path to the shipped table file.
+void AddContentOption(CLI::App* cmd, std::string& path);
+
 // Keeps a pop-up's text on one line.
 std::string OneLine(std::string_view text);
 
