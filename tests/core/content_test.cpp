@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -102,6 +103,19 @@ TEST_F(ShippedContent, FirstBuildingsAreAffordableForANewCity) {
         EXPECT_LE(c.wood, 10) << "type " << type;
         EXPECT_LE(c.stone, 10) << "type " << type;
         EXPECT_EQ(c.skin + c.ore + c.iron + c.steel + c.porcelain + c.point, 0) << "type " << type;
+    }
+}
+
+TEST_F(ShippedContent, EveryMaterialTheCityMakesIsSomeBuildingsCost) {
+    const GlobalExcel& excel = Excel();
+    std::map<std::string, int> uses;
+    for (const auto& row : excel.building) {
+        for (const auto& [key, amount] : row.cost) {
+            if (amount > 0) ++uses[key];
+        }
+    }
+    for (const char* key : {"money", "wood", "stone", "ore", "iron", "skin"}) {
+        EXPECT_GT(uses[key], 0) << key;
     }
 }
 
