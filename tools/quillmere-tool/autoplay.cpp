@@ -6,6 +6,7 @@
 
 #include "core/actions/army.h"
 #include "core/actions/building.h"
+#include "core/actions/stock.h"
 #include "core/actions/trade.h"
 #include "core/actions/tutorial.h"
 #include "core/util/format.h"
@@ -34,13 +35,8 @@ constexpr int kMilitia = 1;
 // The goods the market trades.
 constexpr const char* kGoods[] = {"bread", "wood", "stone", "ore", "iron"};
 
-float Stock(const SaveData& city, std::string_view key) {
-    return city.resource.get(key, 0.0f);
-}
-
-float Limit(const SaveData& city, std::string_view key) {
-    return city.resource.get(std::string(key) + "Max", 0.0f);
-}
+using actions::detail::Limit;
+using actions::detail::Stock;
 
 const BuildingItemFormat& Row(const SaveData& city, int type) {
     return city.buildData()[static_cast<std::size_t>(type)];
