@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <ctime>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "core/io/files.h"
 #include "core/util/log.h"
@@ -11,8 +14,8 @@
 #include "managers/gui_manager.h"
 #include "managers/sound_manager.h"
 #include "managers/support.h"
-#include "screens/gallery_screen.h"
-#include "screens/path_test_board_screen.h"
+#include "screens/game_context.h"
+#include "screens/scenes.h"
 #include "ui/audio.h"
 #include "ui/interface.h"
 #include "ui/pictures.h"
@@ -22,18 +25,59 @@
 namespace qm {
 namespace {
 
-// The application as the game manager sees it: scenes by name, and quitting.
-class GameApp final : public AppControl {
+// SDL for as long as the game runs.
+class SdlSession {
 public:
-    explicit GameApp(ui::Interface& ui) : ui_(ui) {}
-    std::string_view ActiveScene() const override { return ui_.ActiveScene(); }
-    void LoadScene(std::string_view name) override { ui_.LoadScene(name); }
-    void Quit() override { running = false; }
-    bool running = true;
+    SdlSession() {
+        SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+        ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (ok_) IMG_Init(IMG_INIT_PNG);
+    }
+    ~SdlSession() {
+        if (!ok_) return;
+        IMG_Quit();
+        SDL_Quit();
+    }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    bool ok() const { return ok_; }
 
 private:
-    ui::Interface& ui_;
+    bool ok_ = false;
 };
+
+// The window, the fonts, the pictures and the interface drawn with them.
+struct Platform {
+    std::unique_ptr<ui::Window> window;
+    std::unique_ptr<ui::Fonts> fonts;
+    std::unique_ptr<ui::Pictures> pictures;
+    std::unique_ptr<ui::Interface> ui;
+};
+
+Result<Platform> OpenPlatform(const GameOptions& options) {
+    Platform p;
+    Result<std::unique_ptr<ui::Window>> window =
+        ui::Window::Open({"Quillmere", options.headless, options.fullscreen, options.uiScale});
+    if (!window) return window.error();
+    p.window = std::move(window.value());
+    Result<std::unique_ptr<ui::Fonts>> fonts = ui::Fonts::Open();
+    if (!fonts) return fonts.error();
+    p.fonts = std::move(fonts.value());
+    SDL_Renderer* renderer = p.window->renderer();
+    p.pictures = std::make_unique<ui::Pictures>(renderer, options.contentDir / "art");
+    p.ui = std::make_unique<ui::Interface>(renderer, *p.fonts, *p.pictures);
+    p.ui->graphics().SetDirectTarget(p.window->surface());
+    if (!options.headless) {
+        p.ui->getClipboard = [] {
+            char* text = SDL_GetClipboardText();
+            std::string copy = text ? text : "";
+            SDL_free(text);
+            return copy;
+        };
+        p.ui->setClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+    }
+    return p;
+}
 
 std::string ScreenshotName() {
     char name[64];
@@ -44,8 +88,164 @@ std::string ScreenshotName() {
     return name;
 }
 
-void SaveScreenshot(const ui::Window& window, const std::filesystem::path& file) {
-    if (Status saved = window.SavePng(file); !saved) {
+// The running game: the platform, the managers and the frame loop.
+class Game final : public AppControl {
+public:
+    Game(const GameOptions& options, Platform& platform)
+        : options_(options), platform_(platform), ui_(*platform.ui), gui_(ui_) {}
+    ~Game() override { ui_.Shutdown(); }  // the screens end while the managers live
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Registers the scenes, then makes the managers, which choose the first scene. The exit
+    // code when the game cannot start.
+    std::optional<int> Start();
+    int Run();
+
+    std::string_view ActiveScene() const override { return ui_.ActiveScene(); }
+    void LoadScene(std::string_view name) override { ui_.LoadScene(name); }
+    void Quit() override { running_ = false; }
+
+private:
+    std::string FirstScene() const;
+    void Poll();
+    void PressKey(SDL_Keycode key, Uint16 mods, bool repeat);
+    void Frame(float dt);
+    void SaveScreenshot(const std::filesystem::path& file) const;
+
+    const GameOptions& options_;
+    Platform& platform_;
+    ui::Interface& ui_;
+    GUIManager gui_;
+    std::unique_ptr<DataManager> data_;
+    ui::Audio audio_;
+    std::unique_ptr<SoundManager> sound_;
+    std::unique_ptr<Support> support_;
+    std::optional<GameContext> context_;
+    bool running_ = true;
+    bool back_ = false;  // the back key was pressed this frame
+    int frames_ = 0;
+};
+
+std::string Game::FirstScene() const {
+    if (!options_.scene.empty()) return options_.scene;
+    // Until the title is there, the game opens on the developer's test board.
+    return ui_.HasScene("Main") ? "Main" : "Faker";
+}
+
+std::optional<int> Game::Start() {
+    RegisterScenes(ui_, [this]() -> GameContext& { return *context_; });
+    const std::string first = FirstScene();
+    if (!ui_.HasScene(first)) {
+        std::cerr << "quillmere: no scene named " << first << '\n';
+        return 2;
+    }
+    const std::filesystem::path tables =
+        options_.tablesFile.empty() ? options_.contentDir / "tables.json" : options_.tablesFile;
+    Result<std::string> text = ReadFileBytes(tables);
+    if (!text) {
+        std::cerr << "quillmere: cannot read the tables: " << text.message() << '\n';
+        return 1;
+    }
+    DataManager::Options dm = DataManager::Options::InDataDir(
+        options_.dataDir.empty() ? ui::PreferencesFolder() : options_.dataDir);
+    dm.tablesText = std::move(text.value());
+    dm.seed = options_.seed;
+    dm.isDebug = options_.debugCity;
+    dm.serverAddress = options_.serverAddress;
+    dm.firstScene = first;
+    Result<std::unique_ptr<DataManager>> created = DataManager::Create(std::move(dm), gui_, *this);
+    if (!created) {
+        std::cerr << "quillmere: " << created.message() << '\n';
+        return 1;
+    }
+    data_ = std::move(created.value());
+    sound_ = std::make_unique<SoundManager>(audio_, data_->Config, data_->random());
+    support_ = std::make_unique<Support>(data_->random());
+    context_.emplace(GameContext{ui_, *data_, gui_, *sound_, *support_, ui_.theme()});
+    return std::nullopt;
+}
+
+void Game::PressKey(SDL_Keycode key, Uint16 mods, bool repeat) {
+    // A held key repeats; only a text field wants that.
+    if (key == SDLK_ESCAPE) {
+        if (!repeat) back_ = true;
+    } else if (key == SDLK_F11 || (key == SDLK_RETURN && (mods & KMOD_ALT))) {
+        if (!repeat) platform_.window->ToggleFullscreen();
+    } else if (key == SDLK_F12) {
+        if (!repeat) SaveScreenshot(ScreenshotName());
+    } else {
+        ui_.KeyDown(key, mods);
+    }
+}
+
+void Game::Poll() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                running_ = false;
+                break;
+            case SDL_MOUSEMOTION:
+                ui_.PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    ui_.PointerDown(
+                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    ui_.PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEWHEEL:
+                ui_.Wheel(e.wheel.preciseY);
+                break;
+            case SDL_TEXTINPUT:
+                ui_.TextTyped(e.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                ui_.TextComposing(e.edit.text, e.edit.start);
+                break;
+            case SDL_KEYDOWN:
+                PressKey(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Game::Frame(float dt) {
+    data_->Update(dt, std::exchange(back_, false));
+    ui_.Frame(dt);
+    ui_.Render();
+    ++frames_;
+    if (!options_.screenshot.empty() && frames_ > options_.frames) {
+        SaveScreenshot(options_.screenshot);
+        running_ = false;
+    }
+    platform_.window->Present();
+}
+
+int Game::Run() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (running_) {
+        Poll();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = options_.headless
+                             ? 1.0f / 60
+                             : static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        Frame(dt);
+    }
+    data_->OnApplicationQuit();
+    return 0;
+}
+
+void Game::SaveScreenshot(const std::filesystem::path& file) const {
+    if (Status saved = platform_.window->SavePng(file); !saved) {
         log::Error("截图失败：" + saved.message());
     } else {
         log::Info("截图已保存：" + file.string());
@@ -55,164 +255,25 @@ void SaveScreenshot(const ui::Window& window, const std::filesystem::path& file)
 }  // namespace
 
 int RunGame(const GameOptions& options) {
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SdlSession sdl;
+    if (!sdl.ok()) {
         std::cerr << "quillmere: cannot start SDL: " << SDL_GetError() << '\n';
         return 1;
     }
-    IMG_Init(IMG_INIT_PNG);
+    Result<Platform> platform = OpenPlatform(options);
+    if (!platform) {
+        std::cerr << "quillmere: " << platform.message() << '\n';
+        return 1;
+    }
     int code = 0;
     {
-        Result<std::unique_ptr<ui::Window>> window =
-            ui::Window::Open({"Quillmere", options.headless, options.fullscreen, options.uiScale});
-        if (!window) {
-            std::cerr << "quillmere: " << window.message() << '\n';
-            SDL_Quit();
-            return 1;
-        }
-        Result<std::unique_ptr<ui::Fonts>> fonts = ui::Fonts::Open();
-        if (!fonts) {
-            std::cerr << "quillmere: " << fonts.message() << '\n';
-            SDL_Quit();
-            return 1;
-        }
-        SDL_Renderer* renderer = (*window)->renderer();
-        ui::Pictures pictures(renderer, options.contentDir / "art");
-        ui::Interface interface(renderer, **fonts, pictures);
-        interface.graphics().SetDirectTarget((*window)->surface());
-        if (!options.headless) {
-            interface.getClipboard = [] {
-                char* text = SDL_GetClipboardText();
-                std::string copy = text ? text : "";
-                SDL_free(text);
-                return copy;
-            };
-            interface.setClipboard = [](const std::string& text) {
-                SDL_SetClipboardText(text.c_str());
-            };
-        }
-        GameApp app(interface);
-        GUIManager gui(interface, options.debugCity);
-
-        // The game manager needs the tables; without them only the developer's scenes run.
-        std::unique_ptr<DataManager> data;
-        const std::filesystem::path tables =
-            options.tablesFile.empty() ? options.contentDir / "tables.json" : options.tablesFile;
-        if (Result<std::string> text = ReadFileBytes(tables); text) {
-            DataManager::Options dm = DataManager::Options::InDataDir(
-                options.dataDir.empty() ? ui::PreferencesFolder() : options.dataDir);
-            dm.tablesText = std::move(text.value());
-            dm.seed = options.seed;
-            dm.isDebug = options.debugCity;
-            Result<std::unique_ptr<DataManager>> created =
-                DataManager::Create(std::move(dm), gui, app);
-            if (!created) {
-                std::cerr << "quillmere: " << created.message() << '\n';
-                SDL_Quit();
-                return 1;
-            }
-            data = std::move(created.value());
+        Game game(options, platform.value());
+        if (std::optional<int> failed = game.Start()) {
+            code = *failed;
         } else {
-            log::Warning("没有表格文件，只能打开开发者场景：" + text.message());
+            code = game.Run();
         }
-        // Without a game manager the developer's scenes still have settings and a random source.
-        ConfigData fallbackSettings;
-        Random fallbackRandom(options.seed);
-        ConfigData& settings = data ? data->Config : fallbackSettings;
-        Random& random = data ? data->random() : fallbackRandom;
-        ui::Audio audio;
-        SoundManager sound(audio, settings, random);
-        Support support(random);
-
-        interface.RegisterScene(
-            "Faker", [](ui::Interface& ui) { return std::make_unique<PathTestBoardScreen>(ui); });
-        interface.RegisterScene("Gallery", [&gui](ui::Interface& ui) {
-            return std::make_unique<GalleryScreen>(ui, gui);
-        });
-        const std::string first = options.scene.empty() ? "Faker" : options.scene;
-        if (!interface.HasScene(first)) {
-            std::cerr << "quillmere: no scene named " << first << '\n';
-            SDL_Quit();
-            return 2;
-        }
-        interface.LoadScene(first);
-
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        int frames = 0;
-        while (app.running) {
-            bool back = false;
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                switch (e.type) {
-                    case SDL_QUIT:
-                        app.running = false;
-                        break;
-                    case SDL_MOUSEMOTION:
-                        interface.PointerMove(
-                            {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (e.button.button == SDL_BUTTON_LEFT)
-                            interface.PointerDown(
-                                {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.button == SDL_BUTTON_LEFT)
-                            interface.PointerUp(
-                                {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                        break;
-                    case SDL_MOUSEWHEEL:
-                        interface.Wheel(e.wheel.preciseY);
-                        break;
-                    case SDL_TEXTINPUT:
-                        interface.TextTyped(e.text.text);
-                        break;
-                    case SDL_TEXTEDITING:
-                        interface.TextComposing(e.edit.text, e.edit.start);
-                        break;
-                    case SDL_KEYDOWN: {
-                        const SDL_Keycode key = e.key.keysym.sym;
-                        const Uint16 mods = e.key.keysym.mod;
-                        if (key == SDLK_ESCAPE) {
-                            back = true;
-                        } else if (key == SDLK_F11 || (key == SDLK_RETURN && (mods & KMOD_ALT))) {
-                            (*window)->ToggleFullscreen();
-                        } else if (key == SDLK_F12) {
-                            SaveScreenshot(**window, ScreenshotName());
-                        } else {
-                            interface.KeyDown(key, mods);
-                        }
-                        break;
-                    }
-                    default:
-                        break;
-                }
-            }
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const float dt = options.headless
-                                 ? 1.0f / 60
-                                 : static_cast<float>(static_cast<double>(now - last) / frequency);
-            last = now;
-            if (data) {
-                data->Update(dt, back);
-            } else if (back) {
-                app.running = false;
-            }
-            interface.Frame(dt);
-            interface.Render();
-            ++frames;
-            if (!options.screenshot.empty() && frames > options.frames) {
-                SaveScreenshot(**window, options.screenshot);
-                app.running = false;
-            }
-            (*window)->Present();
-        }
-        if (data) data->OnApplicationQuit();
-        code = 0;
     }
-    IMG_Quit();
-    SDL_Quit();
     return code;
 }
 

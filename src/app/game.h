@@ -1,11 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
-
-#include "core/util/result.h"
 
 namespace qm {
 
@@ -13,18 +10,19 @@ struct GameOptions {
     std::filesystem::path dataDir;     // empty: the platform's preferences folder
     std::filesystem::path contentDir;  // the table file, art and texts
     std::filesystem::path tablesFile;  // empty: contentDir/tables.json
+    std::string serverAddress = "http://127.0.0.1:8090/";  // the backend, ends with "/"
     bool debugCity = false;
     bool fullscreen = false;
     bool headless = false;
     float uiScale = 1;
-    std::string scene;  // empty: the first scene
+    std::string scene;  // empty: the title
     std::filesystem::path screenshot;
     int frames = 0;  // with a screenshot: taken after this many frames, then quit
     std::uint64_t seed = 0;
 };
 
 // Builds the managers, opens the window and runs the frame loop until the player quits.
-// Returns the process's exit code.
+// Returns the process's exit code: 0, 1 when the game cannot start, 2 for a wrong option.
 int RunGame(const GameOptions& options);
 
 }  // namespace qm

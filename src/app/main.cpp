@@ -6,6 +6,21 @@
 
 #include "app/game.h"
 
+namespace {
+
+// The backend's base address: http or https, ending with "/".
+std::string CheckServer(const std::string& url) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        return "the server address must start with http:// or https://";
+    }
+    if (url.find_first_of(" \t\r\n") != std::string::npos) {
+        return "the server address must not contain spaces";
+    }
+    return {};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     qm::GameOptions options;
     options.contentDir = QM_CONTENT_DIR;
@@ -13,6 +28,9 @@ int main(int argc, char** argv) {
     std::string dataDir, content, screenshot;
     app.add_option("--data-dir", dataDir, "folder of the city's save and the settings");
     app.add_option("--content", content, "the table file (default: content/tables.json)");
+    app.add_option("--server", options.serverAddress,
+                   "base address of the cloud-save server (default http://127.0.0.1:8090/)")
+        ->check([](const std::string& url) { return CheckServer(url); });
     app.add_flag("--debug-city", options.debugCity, "new cities are the rich debug city");
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen (F11 toggles)");
     app.add_option("--scene", options.scene,
@@ -27,6 +45,7 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir;
     options.tablesFile = content;
     options.screenshot = screenshot;
+    if (options.serverAddress.back() != '/') options.serverAddress += '/';
     if (options.seed == 0) {
         options.seed =
             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

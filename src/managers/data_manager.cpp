@@ -1,5 +1,6 @@
 #include "managers/data_manager.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "core/io/files.h"
@@ -59,7 +60,7 @@ Result<std::unique_ptr<DataManager>> DataManager::Create(Options options, Dialog
                         std::move(settingsError), dialogs, app));
     manager->UpgradeURL(manager->Config.urlChoice);
     if (!manager->Config.userToken.empty()) manager->RefreshUserInfo(false);
-    if (app.ActiveScene() != "Main") app.LoadScene("Main");
+    if (app.ActiveScene() != manager->firstScene_) app.LoadScene(manager->firstScene_);
     return manager;
 }
 
@@ -70,6 +71,7 @@ DataManager::DataManager(Options options, Random random, GlobalExcel tables, Con
       cityFile_(std::move(options.cityFile)),
       settingsFile_(std::move(options.settingsFile)),
       serverAddress_(std::move(options.serverAddress)),
+      firstScene_(std::move(options.firstScene)),
       account_(options.account),
       app_(app),
       random_(random),
@@ -188,26 +190,46 @@ void DataManager::RefreshUserInfo(bool loadSave) {
 
 void DataManager::Register(Event& event, const std::string& key, RefreshAction action,
                            std::weak_ptr<const void> owner) {
-    for (const auto& k : event.keys) {
-        if (k == key) {
+    if (owner.expired()) {
+        log::Error("事件的所有者已不存在：" + key);
+        return;
+    }
+    for (Listener& l : event) {
+        if (l.key != key) continue;
+        if (!l.owner.expired()) {
             log::Error("事件重复注册！");
             return;
         }
+        // Its screen is gone: the key is free again.
+        l.action = std::move(action);
+        l.owner = std::move(owner);
+        return;
     }
-    event.keys.push_back(key);
-    const bool owned = !owner.expired();
-    event.listeners.push_back({std::move(action), std::move(owner), owned});
+    event.push_back({key, std::move(action), std::move(owner)});
 }
 
-void DataManager::Raise(const Event& event) {
-    // A listener may register others; those wait for the next raise.
-    const std::size_t count = event.listeners.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Listener& listener = event.listeners[i];
-        if (listener.owned && listener.owner.expired()) continue;
-        RefreshAction action = listener.action;
+void DataManager::Raise(Event& event) {
+    std::erase_if(event, [](const Listener& l) { return l.owner.expired(); });
+    // A listener may register others (those wait for the next raise) or end screens (those
+    // are not called): the list may grow while it runs, so each action is held by a copy.
+    const std::size_t count = event.size();
+    for (std::size_t i = 0; i < count && i < event.size(); ++i) {
+        if (event[i].owner.expired()) continue;
+        const RefreshAction action = event[i].action;
         if (action) action();
     }
+}
+
+std::size_t DataManager::Live(const Event& event) {
+    return static_cast<std::size_t>(std::count_if(
+        event.begin(), event.end(), [](const Listener& l) { return !l.owner.expired(); }));
+}
+
+std::size_t DataManager::dayListeners() const {
+    return Live(dayEvent_);
+}
+std::size_t DataManager::monthListeners() const {
+    return Live(monthEvent_);
 }
 
 void DataManager::RegisterDayEvent(const std::string& key, RefreshAction action,
@@ -221,12 +243,8 @@ void DataManager::RegisterMonthEvent(const std::string& key, RefreshAction actio
 }
 
 void DataManager::ClearEventKeys() {
-    for (Event* event : {&dayEvent_, &monthEvent_}) {
-        event->keys.clear();
-        // Listeners of screens that are gone would only ever be skipped.
-        std::erase_if(event->listeners,
-                      [](const Listener& l) { return l.owned && l.owner.expired(); });
-    }
+    dayEvent_.clear();
+    monthEvent_.clear();
 }
 
 void DataManager::RaiseDayEvent() {

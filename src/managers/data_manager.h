@@ -48,8 +48,9 @@ public:
         std::string tablesText;              // the table file's contents
         std::string serverAddress = "http://127.0.0.1:8090/";  // the backend, ends with "/"
         std::uint64_t seed = 0;                                // of the game's one random source
-        bool isDebug = false;                                  // new cities are debug cities
+        bool isDebug = false;  // new cities are debug cities: the switch's only home
         AccountService* account = nullptr;
+        std::string firstScene = "Main";  // the scene the start switches to
 
         // The two files in the persistent data folder.
         static Options InDataDir(const std::filesystem::path& dir);
@@ -57,7 +58,8 @@ public:
 
     // The start: the settings file (or defaults; a broken one is moved aside), the server
     // address, the account refresh when a token is stored, the tables, a first new city,
-    // and the title scene. Fails only when the tables cannot be used.
+    // and the first scene (the title, unless the options name another). Fails only when the
+    // tables cannot be used.
     static Result<std::unique_ptr<DataManager>> Create(Options options, Dialogs& dialogs,
                                                        AppControl& app);
 
@@ -92,13 +94,17 @@ public:
     // Why the settings file could not be read at start, for the title screen to tell.
     const std::optional<std::string>& settingsLoadError() const { return settingsLoadError_; }
 
-    // The events screens redraw on, keyed so a screen registers once. A listener whose owner
-    // token has expired (its screen is gone) is skipped.
+    // The events screens redraw on, keyed so a screen registers once. Every listener has an
+    // owner (its screen's node token): once the owner is gone the listener is never called
+    // again and its key is free. An owner already gone is refused with an error.
     using RefreshAction = std::function<void()>;
     void RegisterDayEvent(const std::string& key, RefreshAction action,
-                          std::weak_ptr<const void> owner = {});
+                          std::weak_ptr<const void> owner);
     void RegisterMonthEvent(const std::string& key, RefreshAction action,
-                            std::weak_ptr<const void> owner = {});
+                            std::weak_ptr<const void> owner);
+    // Listeners whose owner lives, of each event.
+    std::size_t dayListeners() const;
+    std::size_t monthListeners() const;
     // The city screen starts each visit with empty key lists.
     void ClearEventKeys();
     void RaiseDayEvent() override;
@@ -117,21 +123,20 @@ private:
                 std::optional<std::string> settingsError, Dialogs& dialogs, AppControl& app);
 
     struct Listener {
+        std::string key;
         RefreshAction action;
         std::weak_ptr<const void> owner;
-        bool owned;
     };
-    struct Event {
-        std::vector<std::string> keys;
-        std::vector<Listener> listeners;
-    };
+    using Event = std::vector<Listener>;
     static void Register(Event& event, const std::string& key, RefreshAction action,
                          std::weak_ptr<const void> owner);
-    static void Raise(const Event& event);
+    static void Raise(Event& event);
+    static std::size_t Live(const Event& event);
 
     std::filesystem::path cityFile_;
     std::filesystem::path settingsFile_;
     std::string serverAddress_;
+    std::string firstScene_;
     AccountService* account_;
     AppControl& app_;
     Random random_;

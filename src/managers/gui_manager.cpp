@@ -6,29 +6,25 @@
 
 namespace qm {
 
-GUIManager::GUIManager(ui::Interface& ui, bool debug, std::string testUrl, std::string prodUrl)
-    : LiveInstance("GUIManager"),
-      isDebug(debug),
-      urlTest(std::move(testUrl)),
-      urlProd(std::move(prodUrl)),
-      URL(isDebug ? urlTest : urlProd),
-      ui_(ui) {
+GUIManager::GUIManager(ui::Interface& ui) : LiveInstance("GUIManager"), ui_(ui) {
+    if (removed()) return;
     log::Info("GUIManager 创建完毕");
 }
 
 GUIManager::~GUIManager() = default;
 
 ui::Node* GUIManager::canvas() {
-    if (!canvasToken_.expired()) return canvas_;
+    if (removed()) return nullptr;
+    if (ui::Node* announced = canvas_.get()) return announced;
     // The scene that announced it is gone: fall back to the active scene's root.
     return ui_.root();
 }
 
 void GUIManager::RefreshNewScene(ui::Node& obj) {
+    if (removed()) return;
     for (ui::Node* n = &obj; n; n = n->parent()) {
         if (n->isCanvas) {
-            canvas_ = n;
-            canvasToken_ = n->token();
+            canvas_ = *n;
             return;
         }
     }
@@ -38,7 +34,7 @@ void GUIManager::SetAlert(std::string_view titleText, std::string_view infoText,
                           std::function<void()> callback) {
     ui::Node* root = canvas();
     if (!root) return;
-    Alert::Create(*root).InitText(titleText, infoText, std::move(callback));
+    ui::Mount<Alert>(*root, "Alert").InitText(titleText, infoText, std::move(callback));
 }
 
 void GUIManager::SetConfirm(std::string_view titleText, std::string_view infoText,
@@ -47,8 +43,9 @@ void GUIManager::SetConfirm(std::string_view titleText, std::string_view infoTex
                             std::string_view sureText) {
     ui::Node* root = canvas();
     if (!root) return;
-    Confirm::Create(*root).InitText(titleText, infoText, std::move(sureCallback),
-                                    std::move(cancelCallback), cancelText, sureText);
+    ui::Mount<Confirm>(*root, "Confirm")
+        .InitText(titleText, infoText, std::move(sureCallback), std::move(cancelCallback),
+                  cancelText, sureText);
 }
 
 void GUIManager::SetInputConfirm(std::string_view titleText, std::string_view infoText,
@@ -58,32 +55,34 @@ void GUIManager::SetInputConfirm(std::string_view titleText, std::string_view in
                                  std::string_view sureText) {
     ui::Node* root = canvas();
     if (!root) return;
-    InputConfirm::Create(*root).InitText(titleText, infoText, std::move(sureCallback),
-                                         std::move(cancelCallback), placeholderText, cancelText,
-                                         sureText);
+    ui::Mount<InputConfirm>(*root, "InputConfirm")
+        .InitText(titleText, infoText, std::move(sureCallback), std::move(cancelCallback),
+                  placeholderText, cancelText, sureText);
 }
 
 void GUIManager::SetRemind(std::string_view infoText, float rate) {
     ui::Node* root = canvas();
     if (!root) return;
-    Remind::Create(*root).InitText(ui_, infoText, rate);
+    ui::Mount<Remind>(*root, "Remind").InitText(infoText, rate);
 }
 
 void GUIManager::ClickConfig() {
     ui::Node* root = canvas();
     if (!root) return;
-    if (!configPanel_ || configPanelToken_.expired()) {
-        if (!configPanelPrefab_) {
+    if (!configPanel_) {
+        std::unique_ptr<ui::Panel> panel = configPanelPrefab_ ? configPanelPrefab_() : nullptr;
+        if (!panel) {
             log::Error("设置面板不存在");
             return;
         }
-        configPanel_ = configPanelPrefab_(*root);
-        if (!configPanel_) return;
-        configPanelToken_ = configPanel_->node().token();
+        ui::Node& node = root->Add("ConfigPanel");
+        ui::MountOn(node, std::move(panel));  // built and refreshed
+        configPanel_ = node;
+        return;
     }
-    ui::Node& panel = configPanel_->node();
-    if (!panel.visible) panel.visible = true;
-    configPanel_->Refresh();
+    ui::Node& node = *configPanel_;
+    node.visible = true;
+    node.panel()->RefreshShow();
 }
 
 int GUIManager::GetDateInt() {

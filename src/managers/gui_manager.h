@@ -10,26 +10,20 @@
 #include "managers/live_instance.h"
 #include "ui/interface.h"
 #include "ui/node.h"
+#include "ui/panel.h"
 
 namespace qm {
 
-// The account and settings panel, as the dialog manager opens it.
-class SettingsPanel {
-public:
-    virtual ~SettingsPanel() = default;
-    virtual ui::Node& node() = 0;
-    // Reloads its contents from the settings.
-    virtual void Refresh() = 0;
-};
-
 // Every pop-up the player sees: message boxes, confirmations, text prompts and fading
-// notices, made anew under the current scene's interface root, newest on top.
+// notices, made anew under the current scene's interface root, newest on top. It also opens
+// the account and settings panel. A second manager made while one lives is removed and does
+// nothing at all.
 class GUIManager final : public Dialogs, public LiveInstance<GUIManager> {
 public:
-    using SettingsPanelFactory = std::function<std::unique_ptr<SettingsPanel>(ui::Node& canvas)>;
+    // Makes the settings panel's controller; the manager mounts it under the scene's root.
+    using SettingsPanelFactory = std::function<std::unique_ptr<ui::Panel>()>;
 
-    explicit GUIManager(ui::Interface& ui, bool debug = false, std::string testUrl = {},
-                        std::string prodUrl = {});
+    explicit GUIManager(ui::Interface& ui);
     ~GUIManager() override;
 
     void SetAlert(std::string_view titleText, std::string_view infoText,
@@ -61,18 +55,11 @@ public:
     ui::Node* canvas();
     ui::Interface& ui() { return ui_; }
 
-    const bool isDebug;
-    const std::string urlTest;
-    const std::string urlProd;
-    std::string URL;
-
 private:
     ui::Interface& ui_;
-    ui::Node* canvas_ = nullptr;
-    std::weak_ptr<const void> canvasToken_;
+    ui::NodeRef canvas_;
     SettingsPanelFactory configPanelPrefab_;
-    std::unique_ptr<SettingsPanel> configPanel_;
-    std::weak_ptr<const void> configPanelToken_;
+    ui::NodeRef configPanel_;
 };
 
 }  // namespace qm

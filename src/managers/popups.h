@@ -5,22 +5,22 @@
 #include <string_view>
 
 #include "ui/node.h"
-#include "ui/widget.h"
+#include "ui/panel.h"
 
 namespace qm {
 
 namespace ui {
-class Interface;
 class Label;
 class TextInput;
 }  // namespace ui
 
-// The pop-ups' controllers. Each is the widget of its pop-up's root node (a layer that dims
-// the screen and takes the pointer), so it lives exactly as long as the pop-up.
+// The pop-ups' controllers, each owned by its pop-up's root: a layer over the whole screen
+// that dims it and takes the pointer. A pop-up is mounted under the scene's interface root
+// and goes when it is answered.
 
-class Alert final : public ui::Widget {
+class Alert final : public ui::Panel {
 public:
-    static Alert& Create(ui::Node& canvas);
+    void Build(ui::Node& root) override;
     void InitText(std::string_view titleText, std::string_view infoText,
                   std::function<void()> callback);
     // The close button: the callback first, then the message box goes.
@@ -28,16 +28,13 @@ public:
 
     ui::Label* title = nullptr;
     ui::Label* info = nullptr;
-    ui::Node* infoContent = nullptr;
+    ui::NodeRef infoContent;
     std::function<void()> callback;
-
-private:
-    ui::Node* root_ = nullptr;
 };
 
-class Confirm final : public ui::Widget {
+class Confirm final : public ui::Panel {
 public:
-    static Confirm& Create(ui::Node& canvas);
+    void Build(ui::Node& root) override;
     void InitText(std::string_view titleText, std::string_view infoText,
                   std::function<void()> choiceSureCallback,
                   std::function<void()> choiceCancelCallback, std::string_view cancelText = "放 弃",
@@ -51,14 +48,11 @@ public:
     ui::Label* sure = nullptr;
     std::function<void()> cancelCallback;
     std::function<void()> sureCallback;
-
-private:
-    ui::Node* root_ = nullptr;
 };
 
-class InputConfirm final : public ui::Widget {
+class InputConfirm final : public ui::Panel {
 public:
-    static InputConfirm& Create(ui::Node& canvas);
+    void Build(ui::Node& root) override;
     void InitText(std::string_view titleText, std::string_view infoText,
                   std::function<void(const std::string&)> choiceSureCallback,
                   std::function<void()> choiceCancelCallback,
@@ -74,22 +68,16 @@ public:
     ui::Label* sure = nullptr;
     std::function<void()> cancelCallback;
     std::function<void(const std::string&)> sureCallback;
-
-private:
-    ui::Node* root_ = nullptr;
 };
 
 // A notice near the top that fades by itself, counted in frames: 625 of them at most.
-class Remind final : public ui::Widget {
+class Remind final : public ui::Panel {
 public:
-    static Remind& Create(ui::Node& canvas);
-    void InitText(ui::Interface& ui, std::string_view infoText, float rate = 2.0f);
+    void Build(ui::Node& root) override;
+    void InitText(std::string_view infoText, float rate = 2.0f);
 
     ui::Label* info = nullptr;
     float _rate = 2.0f;
-
-private:
-    ui::Node* root_ = nullptr;
 };
 
 }  // namespace qm

@@ -21,8 +21,8 @@ ui::AudioClip LoadClip(ui::AudioOutput& output, std::vector<std::uint8_t> wav) {
 
 }  // namespace
 
-SoundManager::SoundManager(ui::AudioOutput& output, const ConfigData& config, Random& random)
-    : LiveInstance("SoundManager"), output_(output), random_(random) {
+SoundManager::SoundManager(ui::AudioOutput& output, ConfigData& config, Random& random)
+    : LiveInstance("SoundManager"), output_(output), config_(config), random_(random) {
     if (removed()) return;
     musicClips = {LoadClip(output_, clips::CityTheme()), LoadClip(output_, clips::BattleTheme())};
     soundClips = {LoadClip(output_, clips::FightStart()), LoadClip(output_, clips::FightEnd()),
@@ -91,6 +91,7 @@ float SoundManager::musicVolume() const {
 void SoundManager::SetMusicVolume(float volume) {
     if (removed()) return;
     output_.SetVolume(ui::AudioChannel::Music, volume);
+    config_.music = output_.Volume(ui::AudioChannel::Music);
 }
 
 float SoundManager::soundVolume() const {
@@ -100,6 +101,7 @@ float SoundManager::soundVolume() const {
 void SoundManager::SetSoundVolume(float volume) {
     if (removed()) return;
     output_.SetVolume(ui::AudioChannel::Effects, volume);
+    config_.sound = output_.Volume(ui::AudioChannel::Effects);
 }
 
 }  // namespace qm

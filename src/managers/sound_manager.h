@@ -17,7 +17,7 @@ namespace qm {
 class SoundManager final : public LiveInstance<SoundManager> {
 public:
     // Loads the game's clips into output and sets the channels' volumes from the settings.
-    SoundManager(ui::AudioOutput& output, const ConfigData& config, Random& random);
+    SoundManager(ui::AudioOutput& output, ConfigData& config, Random& random);
 
     // "City" and "Fight" loop their music; any other name stops the music.
     void PlayMusicByScene(std::string_view scene);
@@ -34,7 +34,8 @@ public:
     void StopSound();
 
     // The channels' volumes, 0 to 1, as the settings panel shows and moves them. Setting one
-    // leaves the settings alone: the panel stores its value itself.
+    // applies it to its channel and keeps the channel's value in the settings (music, sound);
+    // writing the settings file is the caller's (a deferred save).
     float musicVolume() const;
     void SetMusicVolume(float volume);
     float soundVolume() const;
@@ -48,6 +49,7 @@ public:
 
 private:
     ui::AudioOutput& output_;
+    ConfigData& config_;
     Random& random_;
     bool soundLoop_ = false;  // the effect channel's looping, as RandomizeSfx keeps it
 };

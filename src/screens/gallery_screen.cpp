@@ -1,75 +1,169 @@
 #include "screens/gallery_screen.h"
 
+#include "core/util/format.h"
 #include "managers/gui_manager.h"
-#include "screens/look.h"
+#include "screens/parts.h"
 #include "ui/widgets.h"
 
 namespace qm {
 namespace {
 
-using ui::Color;
-using ui::Node;
-using ui::TextStyle;
-namespace palette = ui::palette;
+using namespace ui::layout;
+using ui::Theme;
+
+constexpr int kListItems = 23;
+constexpr int kPerPage = 5;
 
 }  // namespace
 
-GalleryScreen::GalleryScreen(ui::Interface& ui, GUIManager& gui) : Scene(ui), gui_(gui) {
-    Node& root = this->root();
-    root.Attach<ui::Image>(Color{226, 210, 178, 255});
-    gui_.RefreshNewScene(root);
+void GalleryScreen::Build(ui::Node& root) {
+    const Theme& t = theme();
+    root.Attach<ui::Image>(t.panel(Theme::PanelLook::Backdrop));
+    Make(root, parts::Header(t, "界面样张", "每种文字、按钮、控件与弹窗"));
+    Make(root, Row("Columns", {Texts(), Controls(),
+                               Column("Right", {Pooled(), Popups()}).Width(320).Gap(t.Space(2))})
+                   .At(t.Space(4), t.Space(9), ui::kCanvasWidth - t.Space(8), 620)
+                   .Gap(t.Space(2))
+                   .Align(ui::Align::Start));
+    ui::Node* rows = root.Find("Entries");
+    list_.Build(
+        *rows,
+        [](int slot) {
+            return Row("Entry" + std::to_string(slot),
+                       {Text("Name", Theme::Text::Body).NoWrap().Fill(),
+                        Text("Count", Theme::Text::Numbers).NoWrap().Right()})
+                .Look(Theme::PanelLook::Inset)
+                .Height(40)
+                .Padding(ui::Insets::Sides(12, 0))
+                .Align(ui::Align::Center);
+        },
+        t, kPerPage);
+}
 
-    look::Header(root, "界面样张");
+Spec GalleryScreen::Texts() {
+    const Theme& t = theme();
+    return Surface("Texts", Theme::PanelLook::Parchment,
+                   {Text("Title", Theme::Text::Title, "标题 · 领地"),
+                    Text("Heading", Theme::Text::Heading, "小标题"),
+                    Text("Body", Theme::Text::Body,
+                         "<color='#B84A3A'>【简述】</color>这是一段说明文字，用来查看中文的换行、"
+                         "标点和颜色。\n　　第二段以两个全角空格开头，逗号、句号等标点不会出现在"
+                         "行首。三零🎟️奖券开奖 · ⭐欧皇⭐！"),
+                    Text("Small", Theme::Text::Small, "小字：每日产出与库存上限。"),
+                    Text("Muted", Theme::Text::Muted, "提示：点击查看详情。"),
+                    Row("Figures", {Text("Good", Theme::Text::Good, "+12 粮食").NoWrap(),
+                                    Text("Bad", Theme::Text::Bad, "-3 金币").NoWrap(),
+                                    Text("Numbers", Theme::Text::Numbers, "1234/5000").NoWrap()})
+                        .Gap(t.Space(2))})
+        .Width(400)
+        .Padding(t.Space(2.5f))
+        .Gap(t.Space(1.5f));
+}
 
-    Node& panel = root.Add("Panel");
-    panel.SetRect(40, 80, 560, 600);
-    panel.Attach<ui::Image>(palette::kParchment, 8).shadow = 10;
-    Node& text = panel.Add("Text");
-    text.SetRect(24, 20, 512, 0);
-    text.fitHeight = true;
-    text.Attach<ui::Label>(
-        "<color='#B84A3A'>【简述】</color>这是一段说明文字，用来查看中文的换行、标点和颜色。"
-        "\n　　第二段以两个全角空格开头，逗号、句号等标点不会出现在行首。"
-        "三零🎟️奖券开奖 · ⭐欧皇⭐！",
-        TextStyle{18, palette::kInk});
+Spec GalleryScreen::Controls() {
+    const Theme& t = theme();
+    return Surface(
+               "Controls", Theme::PanelLook::Parchment,
+               {Text("ControlsTitle", Theme::Text::Heading, "控件"),
+                Slider("Slider", 1, 100, {}).With([](ui::Node& n, const Theme&) {
+                    auto* s = n.As<ui::Slider>();
+                    s->wholeNumbers = true;
+                    s->SetValue(60);
+                }),
+                Progress("Progress").With([](ui::Node& n, const Theme&) {
+                    n.As<ui::ProgressBar>()->SetValue(30, 120);
+                }),
+                Input("Input"), Dropdown("Choice", {"一号服务器", "二号服务器", "三号服务器"}, {}),
+                Row("Looks", {Button("Primary", "确 定", {}),
+                              Button("Secondary", "放 弃", {}, Theme::ButtonLook::Secondary),
+                              Button("Danger", "强拆", {}, Theme::ButtonLook::Danger)})
+                    .Gap(t.Space(1.5f)),
+                Row("Tabs",
+                    {Button("Tab", "建造", {}, Theme::ButtonLook::Tab).Fill(),
+                     Button("TabActive", "兵营", {}, Theme::ButtonLook::TabActive).Fill(),
+                     Button("TabDisabled", "远征", {}, Theme::ButtonLook::TabDisabled).Fill()})
+                    .Gap(t.Space(1)),
+                Button("Disabled", "不可用", {}).Disabled()})
+        .Width(400)
+        .Padding(t.Space(2.5f))
+        .Gap(t.Space(2));
+}
 
-    Node& slider = panel.Add("Slider");
-    slider.SetRect(24, 250, 300, 28);
-    slider.Attach<ui::Slider>().value = 0.6f;
-    Node& bar = panel.Add("Progress");
-    bar.SetRect(24, 300, 300, 16);
-    bar.Attach<ui::ProgressBar>().SetValue(30, 120);
-    Node& input = panel.Add("Input");
-    input.SetRect(24, 340, 300, 44);
-    input.Attach<ui::TextInput>().style = TextStyle{18, palette::kInk};
-    Node& choice = panel.Add("Choice");
-    choice.SetRect(24, 404, 300, 44);
-    auto& dropdown = choice.Attach<ui::Dropdown>();
-    dropdown.options = {"一号服务器", "二号服务器", "三号服务器"};
-    dropdown.style = TextStyle{18, palette::kInk};
+Spec GalleryScreen::Pooled() {
+    const Theme& t = theme();
+    return Surface(
+               "Pooled", Theme::PanelLook::Parchment,
+               {Text("PooledTitle", Theme::Text::Heading, "列表（复用条目）"),
+                Column("Entries", {}).Gap(t.Space(0.5f)),
+                Row("Pager", {Button(
+                                  "Previous", "上一页",
+                                  [this] {
+                                      list_.PreviousPage();
+                                      RefreshShow();
+                                  },
+                                  Theme::ButtonLook::Secondary),
+                              Text("Page", Theme::Text::Body).NoWrap().Center().Fill().Bind(page_),
+                              Button(
+                                  "Next", "下一页",
+                                  [this] {
+                                      list_.NextPage();
+                                      RefreshShow();
+                                  },
+                                  Theme::ButtonLook::Secondary)})
+                    .Align(ui::Align::Center)})
+        .Padding(t.Space(2.5f))
+        .Gap(t.Space(1.5f));
+}
 
-    Node& buttons = root.Add("Buttons");
-    buttons.SetRect(640, 80, 600, 600);
-    look::WoodButton(buttons, "ShowAlert", "消息框", 0, 0, 200, 48, [this] {
-        gui_.SetAlert("提示", "　　阁下，这是一个消息框。它的高度随文字变化，文字很长时可以滚动。");
+Spec GalleryScreen::Popups() {
+    const Theme& t = theme();
+    GUIManager& gui = game.gui;
+    return Surface(
+               "Buttons", Theme::PanelLook::Parchment,
+               {Row("Row1", {Button("ShowAlert", "消息框",
+                                    [&gui] {
+                                        gui.SetAlert("提示",
+                                                     "　　阁下，这是一个消息框。它的高度随文字"
+                                                     "变化，文字很长时可以滚动。");
+                                    })
+                                 .Fill(),
+                             Button("ShowConfirm", "确认框",
+                                    [&gui] {
+                                        gui.SetConfirm(
+                                            "流民到来",
+                                            "一群流民来到了领地附近，他们派人过来询问，是否可以"
+                                            "入城讨生活。\n\n"
+                                            "　　传讯官大致看了一眼，有3位流浪的人聚集在外面。"
+                                            "如果您允许他们进来，需要一天来安置。",
+                                            {}, {}, "驱赶", "安置");
+                                    })
+                                 .Fill()})
+                    .Gap(t.Space(1.5f)),
+                Row("Row2",
+                    {Button("ShowPrompt", "输入框",
+                            [&gui] { gui.SetInputConfirm("修改名字", "请输入新的名字：", {}, {}); })
+                         .Fill(),
+                     Button("ShowToast", "提示条", [&gui] { gui.SetRemind("经验已获得！"); })
+                         .Fill()})
+                    .Gap(t.Space(1.5f)),
+                Button("ShowLong", "长消息",
+                       [&gui] {
+                           std::string message;
+                           for (int i = 0; i < 40; ++i)
+                               message += "很长的消息会在消息框里滚动，不会被截断。";
+                           gui.SetAlert("长消息", message);
+                       })})
+        .Padding(t.Space(2.5f))
+        .Gap(t.Space(1.5f));
+}
+
+void GalleryScreen::RefreshShow() {
+    game.gui.RefreshNewScene(node());
+    list_.Show(kListItems, [](ui::Node& view, int item) {
+        view.Find("Name")->As<ui::Label>()->text = Format("第 {0} 项", item + 1);
+        view.Find("Count")->As<ui::Label>()->text = Format("{0}", (item + 1) * 37);
     });
-    look::WoodButton(buttons, "ShowConfirm", "确认框", 0, 64, 200, 48, [this] {
-        gui_.SetConfirm(
-            "流民到来",
-            "一群流民来到了领地附近，他们派人过来询问，是否可以入城讨生活。\n\n"
-            "　　传讯官大致看了一眼，有3位流浪的人聚集在外面。如果您允许他们进来，需要一天来安置。",
-            {}, {}, "驱赶", "安置");
-    });
-    look::WoodButton(buttons, "ShowPrompt", "输入框", 0, 128, 200, 48,
-                     [this] { gui_.SetInputConfirm("修改名字", "请输入新的名字：", {}, {}); });
-    look::WoodButton(buttons, "ShowToast", "提示条", 0, 192, 200, 48,
-                     [this] { gui_.SetRemind("经验已获得！"); });
-    look::WoodButton(buttons, "ShowLong", "长消息", 0, 256, 200, 48, [this] {
-        std::string message;
-        for (int i = 0; i < 40; ++i)
-            message += "很长的消息会在消息框里滚动，不会被截断。";
-        gui_.SetAlert("长消息", message);
-    });
+    page_->text = Format("{0} / {1}", list_.page() + 1, list_.pageCount());
 }
 
 }  // namespace qm

@@ -1,18 +1,32 @@
 #pragma once
 
-#include "ui/interface.h"
+#include "screens/game_panel.h"
+#include "ui/slots.h"
 
 namespace qm {
 
-class GUIManager;
+namespace ui {
+class Label;
+}
 
-// A developer's page of every widget and pop-up kind, to look at the game's look in one place.
-class GalleryScreen final : public ui::Scene {
+// A developer's page of every text role, button look, widget and pop-up kind, and a pooled
+// list with pages: the game's look in one place.
+class GalleryScreen final : public GamePanel {
 public:
-    GalleryScreen(ui::Interface& ui, GUIManager& gui);
+    explicit GalleryScreen(GameContext& context) : GamePanel(context) {}
+    void Build(ui::Node& root) override;
+    void RefreshShow() override;
+
+    ui::Slots& list() { return list_; }
 
 private:
-    GUIManager& gui_;
+    ui::layout::Spec Texts();
+    ui::layout::Spec Controls();
+    ui::layout::Spec Pooled();
+    ui::layout::Spec Popups();
+
+    ui::Slots list_;
+    ui::Label* page_ = nullptr;
 };
 
 }  // namespace qm

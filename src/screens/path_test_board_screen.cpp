@@ -4,20 +4,19 @@
 
 #include "core/util/format.h"
 #include "core/util/log.h"
-#include "screens/look.h"
+#include "screens/parts.h"
 #include "ui/widgets.h"
 
 namespace qm {
 namespace {
 
+using namespace ui::layout;
 using ui::Color;
-using ui::Node;
-using ui::TextStyle;
-namespace palette = ui::palette;
+using ui::Theme;
 
 constexpr float kCellSize = 70;
 constexpr float kGap = 4;
-constexpr std::size_t kLogLines = 14;
+constexpr std::size_t kLogLines = 40;
 
 // Keeps the lines the board writes while an action runs, and passes them on.
 class LogTap final : public log::Sink {
@@ -25,6 +24,8 @@ public:
     explicit LogTap(std::deque<std::string>& lines)
         : lines_(lines), previous_(log::SetSink(this)) {}
     ~LogTap() override { log::SetSink(previous_); }
+    LogTap(const LogTap&) = delete;
+    LogTap& operator=(const LogTap&) = delete;
     void Write(log::Level level, std::string_view text) override {
         const char* mark = level == log::Level::Error     ? "[错误] "
                            : level == log::Level::Warning ? "[警告] "
@@ -45,161 +46,162 @@ Color ToColor(const battle::CellColor& c) {
             static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)};
 }
 
+// The cells' colours by type, as the board paints them.
+struct Key {
+    const char* name;
+    const char* text;
+    battle::CellColor color;
+};
+constexpr Key kKeys[] = {{"Normal", "普通", {255, 255, 255, 100}},
+                         {"Start", "起点", {0, 255, 225, 100}},
+                         {"End", "终点", {215, 100, 25, 100}},
+                         {"Occupy", "障碍", {0, 0, 0, 100}},
+                         {"Current", "当前展开", {255, 214, 214, 100}}};
+
 }  // namespace
 
 template <class F>
 void PathTestBoardScreen::Logged(F&& action) {
-    LogTap tap(log_);
-    action();
-}
-
-PathTestBoardScreen::PathTestBoardScreen(ui::Interface& ui) : Scene(ui) {
-    Build();
-}
-
-void PathTestBoardScreen::Build() {
-    Node& root = this->root();
-    root.Attach<ui::Image>(Color{226, 210, 178, 255});
-
-    Node& header = look::Header(root, "寻路测试板");
-    Node& hintNode = header.Add("Hint");
-    hintNode.Stretch(220, 0, 24, 0);
-    ui::Label& hint = hintNode.Attach<ui::Label>(
-        "点击格子依次设为起点、终点、障碍；开始寻路后逐步展开。",
-        TextStyle{16, Color{240, 226, 200, 255}, false, TextStyle::Align::Right, 1.3f, false});
-    hint.valign = ui::Label::VAlign::Middle;
-
-    const float gridW = battle::AStartTest::kColumns * (kCellSize + kGap) - kGap;
-    Node& grid = root.Add("Grid");
-    grid.SetRect(40, 80, gridW + 24, kRows * (kCellSize + kGap) - kGap + 24);
-    ui::Image& gridBack = grid.Attach<ui::Image>(palette::kParchment, 10);
-    gridBack.shadow = 10;
-
-    cells_.resize(kCells);
-    for (int i = 0; i < kCells; ++i) {
-        const auto& model = board_.boardLists[static_cast<std::size_t>(i)];
-        Node& cell = grid.Add("Cell" + std::to_string(i));
-        cell.tag = "cell";
-        cell.SetRect(12 + static_cast<float>(model.x - 1) * (kCellSize + kGap),
-                     12 + static_cast<float>(model.y - 1) * (kCellSize + kGap), kCellSize,
-                     kCellSize);
-        CellView& view = cells_[static_cast<std::size_t>(i)];
-        view.background = &cell.Attach<ui::Image>(Color{255, 255, 255, 255}, 6);
-        view.background->border = Color{120, 95, 70, 90};
-        view.background->borderWidth = 1;
-        cell.onClick = [this, i] {
-            Logged([&] { board_.boardLists[static_cast<std::size_t>(i)].OnClickBySet(); });
-        };
-        const Color ink = palette::kInk;
-        Node& pointNode = cell.Add("Point");
-        pointNode.SetRect(5, 3, kCellSize - 10, 16);
-        view.point = &pointNode.Attach<ui::Label>(
-            "", TextStyle{13, Color{90, 70, 50, 255}, false, TextStyle::Align::Left, 1.2f, false});
-        Node& fNode = cell.Add("F");
-        fNode.SetRect(0, 20, kCellSize, 26);
-        view.f = &fNode.Attach<ui::Label>(
-            "", TextStyle{20, ink, true, TextStyle::Align::Center, 1.2f, false});
-        Node& gNode = cell.Add("G");
-        gNode.SetRect(5, kCellSize - 19, kCellSize / 2 - 5, 16);
-        view.g = &gNode.Attach<ui::Label>(
-            "", TextStyle{13, Color{40, 100, 60, 255}, false, TextStyle::Align::Left, 1.2f, false});
-        Node& hNode = cell.Add("H");
-        hNode.SetRect(kCellSize / 2, kCellSize - 19, kCellSize / 2 - 5, 16);
-        view.h = &hNode.Attach<ui::Label>("", TextStyle{13, Color{150, 60, 40, 255}, false,
-                                                        TextStyle::Align::Right, 1.2f, false});
+    {
+        LogTap tap(log_);
+        action();
     }
+    RefreshShow();
+}
 
-    Node& side = root.Add("Side");
-    const float sideX = 40 + gridW + 24 + 32;
-    side.SetRect(sideX, 80, ui::kCanvasWidth - sideX - 40, 616);
-    side.Attach<ui::Image>(palette::kParchment, 10).shadow = 10;
+void PathTestBoardScreen::Find() {
+    route_.clear();
+    Logged([&] { board_.OnClickByFindPath(); });
+}
 
-    look::WoodButton(side, "Find", "开始寻路", 20, 20, 170, 48, [this] {
-        route_.clear();
-        Logged([&] { board_.OnClickByFindPath(); });
+void PathTestBoardScreen::Step() {
+    Logged([&] {
+        if (auto route = board_.OnClickByNextStep()) route_ = *route;
     });
-    look::WoodButton(side, "Step", "下一步", 206, 20, 170, 48, [this] {
-        Logged([&] {
-            if (auto route = board_.OnClickByNextStep()) route_ = *route;
-        });
-    });
-
-    Node& statusNode = side.Add("Status");
-    statusNode.SetRect(20, 82, 520, 24);
-    status_ = &statusNode.Attach<ui::Label>(
-        "", TextStyle{16, palette::kInk, false, TextStyle::Align::Left, 1.3f, false});
-
-    // The legend: what each cell colour means.
-    struct Key {
-        const char* text;
-        Color color;
-    };
-    const Key keys[] = {{"普通", {255, 255, 255, 100}},
-                        {"起点", {0, 255, 225, 100}},
-                        {"终点", {215, 100, 25, 100}},
-                        {"障碍", {0, 0, 0, 100}},
-                        {"当前展开", {255, 214, 214, 100}}};
-    for (int k = 0; k < 5; ++k) {
-        Node& item = side.Add("Legend" + std::to_string(k));
-        item.SetRect(20 + static_cast<float>(k) * 104, 116, 100, 28);
-        Node& swatch = item.Add("Swatch");
-        swatch.SetRect(0, 4, 20, 20);
-        Node& under = swatch.Add("Under");
-        under.Stretch();
-        under.Attach<ui::Image>(Color{255, 255, 255, 255}, 4);
-        Node& over = swatch.Add("Over");
-        over.Stretch();
-        over.Attach<ui::Image>(keys[k].color, 4).border = Color{120, 95, 70, 120};
-        over.As<ui::Image>()->borderWidth = 1;
-        Node& text = item.Add("Text");
-        text.SetRect(26, 0, 74, 28);
-        ui::Label& l = text.Attach<ui::Label>(
-            keys[k].text, TextStyle{15, palette::kInk, false, TextStyle::Align::Left, 1.3f, false});
-        l.valign = ui::Label::VAlign::Middle;
-    }
-
-    Node& logTitle = side.Add("LogTitle");
-    logTitle.SetRect(20, 160, 300, 26);
-    logTitle.Attach<ui::Label>(
-        "日志", TextStyle{18, palette::kWood, true, TextStyle::Align::Left, 1.3f, false});
-    Node& logBox = side.Add("LogBox");
-    logBox.SetRect(20, 190, 520, 406);
-    logBox.Attach<ui::Image>(Color{255, 250, 238, 255}, 6).border = Color{160, 130, 100, 120};
-    logBox.As<ui::Image>()->borderWidth = 1;
-    logBox.clipChildren = true;
-    Node& logText = logBox.Add("Log");
-    logText.Stretch(12, 10, 12, 10);
-    logLabel_ = &logText.Attach<ui::Label>(
-        "", TextStyle{15, palette::kInk, false, TextStyle::Align::Left, 1.35f, true});
 }
 
-void PathTestBoardScreen::ShowLog() {
-    std::string text;
-    for (const std::string& line : log_) {
-        if (!text.empty()) text += '\n';
-        text += line;
-    }
-    logLabel_->text = text;
+void PathTestBoardScreen::Set(int cell) {
+    Logged([&] { board_.boardLists[static_cast<std::size_t>(cell)].OnClickBySet(); });
 }
 
-void PathTestBoardScreen::Update(float) {
+void PathTestBoardScreen::Build(ui::Node& root) {
+    const Theme& t = theme();
+    root.Attach<ui::Image>(t.panel(Theme::PanelLook::Backdrop));
+    Make(root,
+         parts::Header(t, "寻路测试板", "点击格子依次设为起点、终点、障碍；开始寻路后逐步展开。"));
+    Make(root, Grid());
+    Make(root, Side());
+}
+
+Spec PathTestBoardScreen::Grid() {
+    std::vector<Spec> rows;
+    for (int y = 0; y < kRows; ++y) {
+        std::vector<Spec> cells;
+        for (int x = 0; x < battle::AStartTest::kColumns; ++x)
+            cells.push_back(Cell(y * battle::AStartTest::kColumns + x));
+        rows.push_back(Row("Row" + std::to_string(y), std::move(cells)).Gap(kGap));
+    }
+    const float pad = theme().Space(1.5f);
+    return Surface("Grid", Theme::PanelLook::Parchment, std::move(rows))
+        .At(theme().Space(5), theme().Space(10), 0, 0)
+        .Width(ui::Sizing::Fit())
+        .Height(ui::Sizing::Fit())
+        .Padding(pad)
+        .Gap(kGap);
+}
+
+// A cell: its key at the top, f in the middle, g (left) and h (right) at the bottom.
+Spec PathTestBoardScreen::Cell(int index) {
+    CellView& view = cells_[static_cast<std::size_t>(index)];
+    const float pad = 4;
+    return Box("Cell" + std::to_string(index),
+               {Text("Point", Theme::Text::Muted).NoWrap().Bind(view.point).At(pad, 1, 62, 21),
+                Text("F", Theme::Text::Body)
+                    .Bold()
+                    .NoWrap()
+                    .Center()
+                    .Bind(view.f)
+                    .At(0, 22, kCellSize, 25),
+                Text("G", Theme::Text::Small)
+                    .NoWrap()
+                    .Bind(view.g)
+                    .With([](ui::Node& n, const Theme& t) {
+                        n.As<ui::Label>()->style.color = t.text(Theme::Text::Good).color;
+                    })
+                    .At(pad, 47, kCellSize / 2 - pad, 21),
+                Text("H", Theme::Text::Small)
+                    .NoWrap()
+                    .Right()
+                    .Bind(view.h)
+                    .With([](ui::Node& n, const Theme& t) {
+                        n.As<ui::Label>()->style.color = t.text(Theme::Text::Bad).color;
+                    })
+                    .At(kCellSize / 2, 47, kCellSize / 2 - pad, 21)})
+        .Tag("cell")
+        .Size(kCellSize, kCellSize)
+        .With([](ui::Node& n, const Theme& t) {
+            auto& back = n.Attach<ui::Image>(Color{255, 255, 255, 255}, 6);
+            back.border = t.palette.line.WithAlpha(0.35f);
+            back.borderWidth = 1;
+        })
+        .Bind(view.background)
+        .OnClick([this, index] { Set(index); });
+}
+
+Spec PathTestBoardScreen::Side() {
+    const Theme& t = theme();
+    std::vector<Spec> legend;
+    for (const Key& k : kKeys)
+        legend.push_back(parts::LegendItem(k.name, ToColor(k.color), k.text));
+    const float x = t.Space(5) + battle::AStartTest::kColumns * (kCellSize + kGap) - kGap +
+                    2 * t.Space(1.5f) + t.Space(4);
+    return Surface(
+               "Side", Theme::PanelLook::Parchment,
+               {Row("Actions", {Button("Find", "开始寻路", [this] { Find(); }).Width(170),
+                                Button("Step", "下一步", [this] { Step(); }).Width(170)})
+                    .Gap(t.Space(2)),
+                Text("Status", Theme::Text::Body).NoWrap().Bind(status_),
+                Row("Legend", std::move(legend)).Gap(t.Space(2)).Align(ui::Align::Center),
+                Text("Scores", Theme::Text::Muted,
+                     "格中：中间 f 为排序用的评分，左下 g 为已走距离，右下 h 为估计的剩余距离。"),
+                Text("LogTitle", Theme::Text::Heading, "日志"),
+                Scroll("LogBox",
+                       Column("LogText", {Text("Log", Theme::Text::Small).Bind(logLabel_)})
+                           .Padding(ui::Insets::Sides(t.Space(1.5f), t.Space(1))))
+                    .Look(Theme::PanelLook::Inset)
+                    .Fill()
+                    .With([](ui::Node& n, const Theme&) {
+                        n.As<ui::ScrollArea>()->followEnd = true;
+                    })})
+        .At(x, t.Space(10), ui::kCanvasWidth - x - t.Space(5), 616)
+        .Padding(t.Space(2.5f))
+        .Gap(t.Space(1.5f));
+}
+
+void PathTestBoardScreen::RefreshShow() {
+    const Theme& t = theme();
     for (int i = 0; i < kCells; ++i) {
         const auto& model = board_.boardLists[static_cast<std::size_t>(i)];
         CellView& view = cells_[static_cast<std::size_t>(i)];
         view.background->color = ToColor(model.background);
         view.point->text = model.pointText;
-        view.g->text = model.gCost.empty() ? "" : "g " + model.gCost;
-        view.h->text = model.hCost.empty() ? "" : "h " + model.hCost;
+        view.g->text = model.gCost;
+        view.h->text = model.hCost;
         view.f->text = model.fCost;
         const bool onRoute = std::find(route_.begin(), route_.end(), i) != route_.end();
-        view.background->border = onRoute ? palette::kGold : Color{120, 95, 70, 90};
+        view.background->border = onRoute ? t.palette.gold : t.palette.line.WithAlpha(0.35f);
         view.background->borderWidth = onRoute ? 3.0f : 1.0f;
     }
     status_->text = board_.findSucceed ? "寻路已结束"
                     : board_.end >= 0  ? Format("寻路中：待展开 {0} 格，已展开 {1} 格",
                                                 board_.OpenList.size(), board_.CloseList.size())
                                        : "尚未开始寻路";
-    ShowLog();
+    std::string text;
+    for (const std::string& line : log_) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    logLabel_->text = text;
 }
 
 }  // namespace qm

@@ -18,6 +18,12 @@ struct Point {
     friend bool operator==(Point a, Point b) = default;
 };
 
+struct Size {
+    float w = 0;
+    float h = 0;
+    friend bool operator==(Size a, Size b) = default;
+};
+
 struct Rect {
     float x = 0;
     float y = 0;

@@ -49,7 +49,7 @@ public:
     // Once a frame, after drawing it.
     void EndFrame();
 
-    // The picture the renderer draws into, one pixel per logical pixel, when it draws into
+    // The picture the renderer draws into (the canvas at the output scale), when it draws into
     // memory: frames are then recorded and compared, and large translucent areas are blended
     // here directly, which the software renderer does many times more slowly.
     void SetDirectTarget(SDL_Surface* surface);

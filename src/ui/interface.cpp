@@ -28,24 +28,23 @@ void CollectHits(Node& n, Point p, const Rect& clip, std::vector<Node*>& out) {
 
 }  // namespace
 
-Scene::Scene(Interface& ui) : ui_(ui), root_(std::make_unique<Node>("Canvas")) {
-    root_->isCanvas = true;
-    root_->Stretch();
-}
-
-Scene::~Scene() {
-    root_->Destroy();
-}
-
-Interface::Interface(SDL_Renderer* renderer, Fonts& fonts, Pictures& pictures)
-    : graphics_(renderer), fonts_(fonts), pictures_(pictures) {
+Interface::Interface(SDL_Renderer* renderer, Fonts& fonts, Pictures& pictures, const Theme& theme)
+    : graphics_(renderer), fonts_(fonts), pictures_(pictures), theme_(theme) {
     std::shared_ptr<std::string> memory = std::make_shared<std::string>();
     getClipboard = [memory] { return *memory; };
     setClipboard = [memory](const std::string& text) { *memory = text; };
 }
 
 Interface::~Interface() {
-    scene_.reset();
+    Shutdown();
+}
+
+void Interface::Shutdown() {
+    pendingScene_.clear();
+    pressed_.reset();
+    hovered_.reset();
+    SetFocus(nullptr);
+    EndScene();
     routines_.Tick(0);
 }
 
@@ -63,21 +62,36 @@ void Interface::LoadScene(std::string_view name) {
         return;
     }
     pendingScene_ = std::string(name);
-    if (!scene_) ApplySceneChange();
+}
+
+void Interface::EndScene() {
+    if (!root_) return;
+    root_->Destroy();  // every token of the tree goes, and with them routines and listeners
+    root_.reset();
 }
 
 void Interface::ApplySceneChange() {
     if (pendingScene_.empty()) return;
     const std::string name = std::exchange(pendingScene_, {});
-    pressed_ = nullptr;
+    pressed_.reset();
     dragging_ = false;
-    hovered_ = nullptr;
+    hovered_.reset();
     SetFocus(nullptr);
-    scene_.reset();  // its tree goes, and every token with it
+    EndScene();
     activeName_ = name;
-    scene_ = factories_[name](*this);
+    root_ = std::make_unique<Node>("Canvas");
+    root_->isCanvas = true;
+    root_->Stretch();
+    root_->ui_ = this;
+    std::unique_ptr<Panel> panel = factories_[name]();
+    if (panel) {
+        MountOn(*root_, std::move(panel));
+    } else {
+        log::Error("场景无法创建：" + name);
+    }
+    ++layoutPass_;
     FrameContext ctx = Context(0);
-    scene_->root().Layout({0, 0, kCanvasWidth, kCanvasHeight}, ctx);
+    root_->Layout({0, 0, kCanvasWidth, kCanvasHeight}, ctx);
 }
 
 Node* Interface::Find(std::string_view path) {
@@ -88,10 +102,6 @@ void Interface::StartRoutine(Node& owner, Routine routine) {
     routines_.Start(owner.token(), std::move(routine));
 }
 
-Node* Interface::Alive(const std::weak_ptr<const void>& token, Node* node) const {
-    return token.expired() ? nullptr : node;
-}
-
 std::vector<Node*> Interface::HitTest(Point p) {
     std::vector<Node*> hits;
     if (Node* r = root()) CollectHits(*r, p, {0, 0, kCanvasWidth, kCanvasHeight}, hits);
@@ -99,11 +109,10 @@ std::vector<Node*> Interface::HitTest(Point p) {
 }
 
 void Interface::SetFocus(Node* node) {
-    Node* old = Alive(focusToken_, focus_);
+    Node* old = focus_.get();
     if (old == node) return;
     if (old && old->widget()) old->widget()->FocusChanged(*old, false);
-    focus_ = node;
-    focusToken_ = node ? node->token() : std::weak_ptr<const void>();
+    focus_ = node ? NodeRef(*node) : NodeRef();
     if (node && node->widget()) node->widget()->FocusChanged(*node, true);
 }
 
@@ -111,8 +120,7 @@ void Interface::PointerDown(Point p) {
     pointer_ = p;
     const std::vector<Node*> hits = HitTest(p);
     Node* target = hits.empty() ? nullptr : hits.front();
-    pressed_ = target;
-    pressedToken_ = target ? target->token() : std::weak_ptr<const void>();
+    pressed_ = target ? NodeRef(*target) : NodeRef();
     pressAt_ = lastDrag_ = p;
     dragging_ = false;
     SetFocus(target && target->widget() && target->widget()->Focusable() ? target : nullptr);
@@ -122,7 +130,7 @@ void Interface::PointerDown(Point p) {
 
 void Interface::PointerMove(Point p) {
     pointer_ = p;
-    Node* node = Alive(pressedToken_, pressed_);
+    Node* node = pressed_.get();
     if (!node) return;
     if (!dragging_ && (node->onDragBegin || node->onDrag || node->onDragEnd) &&
         std::hypot(p.x - pressAt_.x, p.y - pressAt_.y) > kDragThreshold) {
@@ -133,20 +141,20 @@ void Interface::PointerMove(Point p) {
         if (node->onDrag) node->onDrag({pressAt_, p, p - lastDrag_, {}});
         lastDrag_ = p;
     }
-    node = Alive(pressedToken_, pressed_);
+    node = pressed_.get();
     if (node && node->widget() && node->interactable) node->widget()->PointerMove(*node, p);
 }
 
 void Interface::PointerUp(Point p) {
     pointer_ = p;
-    Node* node = Alive(pressedToken_, pressed_);
-    pressed_ = nullptr;
-    pressedToken_.reset();
+    Node* node = pressed_.get();
+    pressed_.reset();
     const bool wasDragging = std::exchange(dragging_, false);
     if (!node) return;
+    const NodeRef held(*node);
     const bool over = node->rect().Contains(p);
     if (node->widget() && node->interactable) node->widget()->PointerUp(*node, p, over);
-    if (node->destroyed()) return;
+    if (!held) return;
     if (wasDragging) {
         if (node->onDragEnd) node->onDragEnd({pressAt_, p, p - lastDrag_, HitTest(p)});
         return;
@@ -167,17 +175,15 @@ void Interface::Wheel(float dy) {
 }
 
 void Interface::TextTyped(std::string_view text) {
-    if (Node* n = Alive(focusToken_, focus_); n && n->widget()) n->widget()->TextTyped(*n, text);
+    if (Node* n = focus_.get(); n && n->widget()) n->widget()->TextTyped(*n, text);
 }
 
 void Interface::TextComposing(std::string_view text, int cursor) {
-    if (Node* n = Alive(focusToken_, focus_); n && n->widget()) {
-        n->widget()->TextComposing(*n, text, cursor);
-    }
+    if (Node* n = focus_.get(); n && n->widget()) n->widget()->TextComposing(*n, text, cursor);
 }
 
 void Interface::KeyDown(SDL_Keycode key, Uint16 mods) {
-    Node* n = Alive(focusToken_, focus_);
+    Node* n = focus_.get();
     if (!n || !n->widget()) return;
     if (key == SDLK_v && (mods & KMOD_CTRL) && getClipboard) {
         n->widget()->TextTyped(*n, getClipboard());
@@ -187,10 +193,13 @@ void Interface::KeyDown(SDL_Keycode key, Uint16 mods) {
 }
 
 FrameContext Interface::Context(float dt) {
-    return FrameContext{*this, graphics_, fonts_, pictures_, graphics_.pixelScale(), dt};
+    return FrameContext{*this, graphics_,  fonts_, pictures_, theme_, graphics_.pixelScale(),
+                        dt,    layoutPass_};
 }
 
 void Interface::UpdateTree(Node& node, FrameContext& ctx) {
+    if (node.destroyed()) return;
+    if (Panel* panel = node.panel()) panel->Update(ctx.dt);
     if (node.destroyed()) return;
     if (node.widget()) node.widget()->Update(ctx, node);
     // Children may be added meanwhile; walk by index.
@@ -198,20 +207,24 @@ void Interface::UpdateTree(Node& node, FrameContext& ctx) {
         UpdateTree(*node.children()[i], ctx);
 }
 
+void Interface::Hover() {
+    const std::vector<Node*> hits = HitTest(pointer_);
+    hovered_ = hits.empty() ? NodeRef() : NodeRef(*hits.front());
+}
+
 void Interface::Frame(float dt) {
     ++frames_;
-    if (scene_) scene_->Update(dt);
+    if (!root_) ApplySceneChange();
     FrameContext ctx = Context(dt);
-    const std::vector<Node*> hits = HitTest(pointer_);
-    hovered_ = hits.empty() ? nullptr : hits.front();
+    Hover();
     if (Node* r = root()) UpdateTree(*r, ctx);
     routines_.Tick(dt);
     if (Node* r = root()) r->RemoveDestroyedChildren();
-    hovered_ = nullptr;
     ApplySceneChange();
-    if (Node* r = root()) r->Layout({0, 0, kCanvasWidth, kCanvasHeight}, ctx);
-    const std::vector<Node*> after = HitTest(pointer_);
-    hovered_ = after.empty() ? nullptr : after.front();
+    ++layoutPass_;  // measurements are kept for one layout pass
+    FrameContext layout = Context(dt);
+    if (Node* r = root()) r->Layout({0, 0, kCanvasWidth, kCanvasHeight}, layout);
+    Hover();
 }
 
 void Interface::DrawTree(DrawContext& ctx, const Node& node, float opacity) {
@@ -231,7 +244,7 @@ void Interface::DrawTree(DrawContext& ctx, const Node& node, float opacity) {
 void Interface::Render(Color background) {
     graphics_.UpdateScale();
     graphics_.Clear(background);
-    DrawContext ctx{graphics_, fonts_, pictures_, 1};
+    DrawContext ctx{graphics_, fonts_, pictures_, theme_, 1};
     if (Node* r = root()) DrawTree(ctx, *r, 1);
     graphics_.EndFrame();
 }

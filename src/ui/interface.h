@@ -11,39 +11,24 @@
 #include "ui/geometry.h"
 #include "ui/graphics.h"
 #include "ui/node.h"
+#include "ui/panel.h"
 #include "ui/routine.h"
+#include "ui/theme.h"
 
 namespace qm::ui {
 
 class Fonts;
 class Pictures;
-class Interface;
-
-// A scene's controller and its interface tree; the root is the scene's interface root.
-class Scene {
-public:
-    explicit Scene(Interface& ui);
-    virtual ~Scene();
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
-
-    Node& root() { return *root_; }
-    Interface& ui() { return ui_; }
-    // Once a frame, before the widgets and routines.
-    virtual void Update(float /*dt*/) {}
-
-private:
-    Interface& ui_;
-    std::unique_ptr<Node> root_;
-};
 
 // The interface of the running game: the active scene's tree, drawing, the pointer and the
-// keyboard, routines, and the switch between scenes by name.
+// keyboard, routines, and the switch between scenes by name. A scene is a panel mounted on the
+// scene's interface root.
 class Interface {
 public:
-    using SceneFactory = std::function<std::unique_ptr<Scene>(Interface&)>;
+    using SceneFactory = std::function<std::unique_ptr<Panel>()>;
 
-    Interface(SDL_Renderer* renderer, Fonts& fonts, Pictures& pictures);
+    Interface(SDL_Renderer* renderer, Fonts& fonts, Pictures& pictures,
+              const Theme& theme = Theme::Default());
     ~Interface();
     Interface(const Interface&) = delete;
     Interface& operator=(const Interface&) = delete;
@@ -52,18 +37,25 @@ public:
     Fonts& fonts() { return fonts_; }
     Pictures& pictures() { return pictures_; }
     Routines& routines() { return routines_; }
+    const Theme& theme() const { return theme_; }
 
     // Scenes.
     void RegisterScene(std::string name, SceneFactory factory);
     bool HasScene(std::string_view name) const;
-    // Switches at the end of the frame; the old scene's tree, pop-ups, routines and event
-    // registrations end with it.
+    // Switches at the end of the frame (before the first frame when there is no scene yet);
+    // the old scene's tree, pop-ups, routines and event registrations end with it. The last
+    // call of a frame wins.
     void LoadScene(std::string_view name);
     std::string_view ActiveScene() const { return activeName_; }
-    Scene* scene() { return scene_.get(); }
-    Node* root() { return scene_ ? &scene_->root() : nullptr; }
+    std::string_view PendingScene() const { return pendingScene_; }
+    // The active scene's controller and its interface root.
+    Panel* scene() { return root_ ? root_->panel() : nullptr; }
+    Node* root() { return root_.get(); }
     // A node of the active scene by name (see Node::Find).
     Node* Find(std::string_view path);
+
+    // Ends the scene now, its routines included (before what its screens use goes away).
+    void Shutdown();
 
     // Starts a routine owned by a node: it ends when the node is destroyed.
     void StartRoutine(Node& owner, Routine routine);
@@ -77,8 +69,8 @@ public:
     void TextComposing(std::string_view text, int cursor);
     void KeyDown(SDL_Keycode key, Uint16 mods);
     Point pointer() const { return pointer_; }
-    Node* hovered() const { return hovered_; }
-    Node* focused() const { return focus_; }
+    Node* hovered() const { return hovered_.get(); }
+    Node* focused() const { return focus_.get(); }
     void SetFocus(Node* node);
     // The nodes that take the pointer at p, front-most first.
     std::vector<Node*> HitTest(Point p);
@@ -96,27 +88,28 @@ private:
     void ApplySceneChange();
     void UpdateTree(Node& node, FrameContext& ctx);
     void DrawTree(DrawContext& ctx, const Node& node, float opacity);
-    Node* Alive(const std::weak_ptr<const void>& token, Node* node) const;
     FrameContext Context(float dt);
+    void EndScene();
+    void Hover();
 
     Graphics graphics_;
     Fonts& fonts_;
     Pictures& pictures_;
+    const Theme& theme_;
     Routines routines_;
     std::map<std::string, SceneFactory, std::less<>> factories_;
-    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Node> root_;
     std::string activeName_;
     std::string pendingScene_;
     Point pointer_{-1, -1};
     Point pressAt_;
-    Node* pressed_ = nullptr;
-    std::weak_ptr<const void> pressedToken_;
+    NodeRef pressed_;
     bool dragging_ = false;
     Point lastDrag_;
-    Node* hovered_ = nullptr;
-    Node* focus_ = nullptr;
-    std::weak_ptr<const void> focusToken_;
+    NodeRef hovered_;
+    NodeRef focus_;
     long frames_ = 0;
+    long layoutPass_ = 0;
 };
 
 }  // namespace qm::ui

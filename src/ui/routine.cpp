@@ -10,6 +10,9 @@ bool Routine::Step(float dt) {
     } else if (p.waitSeconds > 0) {
         p.waitSeconds -= dt;
         if (p.waitSeconds > 0) return true;
+    } else if (p.waitUntil) {
+        if (!p.waitUntil()) return true;
+        p.waitUntil = nullptr;
     }
     handle_.resume();
     return !handle_.done();

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -9,12 +10,14 @@
 namespace qm::ui {
 
 // A routine that runs a little every frame: a coroutine that waits with
-// `co_await NextFrame{}` or `co_await Seconds{s}`. It belongs to a node and ends with it.
+// `co_await NextFrame{}`, `co_await Seconds{s}` or `co_await Until{condition}`. It belongs to a
+// node and ends with it.
 class Routine {
 public:
     struct promise_type {
         int waitFrames = 0;
         float waitSeconds = 0;
+        std::function<bool()> waitUntil;
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -63,6 +66,17 @@ struct Seconds {
     bool await_ready() const noexcept { return seconds <= 0; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
         h.promise().waitSeconds = seconds;
+    }
+    void await_resume() const noexcept {}
+};
+
+// Waits until the condition holds, asking once a frame (a request answered, a video
+// watched); a condition that already holds goes on at once.
+struct Until {
+    std::function<bool()> condition;
+    bool await_ready() const { return !condition || condition(); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+        h.promise().waitUntil = std::move(condition);
     }
     void await_resume() const noexcept {}
 };

@@ -189,6 +189,17 @@ float PreferredHeight(Fonts& fonts, std::string_view richText, const TextStyle& 
     return static_cast<float>(lines) * LineHeight(style);
 }
 
+Size MeasureText(Fonts& fonts, std::string_view richText, const TextStyle& style, float maxWidth,
+                 float pixelScale) {
+    const TextLayout layout = LayoutText(fonts, richText, style, maxWidth, pixelScale);
+    const float s = layout.pixelScale;
+    const int w = CeilPixels(layout.width, s), h = CeilPixels(layout.height, s);
+    const bool anyRun = std::any_of(layout.lines.begin(), layout.lines.end(),
+                                    [](const TextLine& l) { return !l.runs.empty(); });
+    if (w == 0 || h == 0 || !anyRun) return {layout.width, layout.height};
+    return {static_cast<float>(w) / s, static_cast<float>(h) / s};
+}
+
 float AlignOffset(TextStyle::Align align, float boxWidth, float textWidth) {
     switch (align) {
         case TextStyle::Align::Left:

@@ -59,6 +59,9 @@ TextLayout LayoutText(Fonts& fonts, std::string_view richText, const TextStyle& 
                       float maxWidth, float pixelScale = 1);
 float PreferredHeight(Fonts& fonts, std::string_view richText, const TextStyle& style,
                       float maxWidth, float pixelScale = 1);
+// The size TextImage gives the text: the layout's, rounded up to whole output pixels.
+Size MeasureText(Fonts& fonts, std::string_view richText, const TextStyle& style, float maxWidth,
+                 float pixelScale = 1);
 // Where a block of textWidth starts in a box of boxWidth.
 float AlignOffset(TextStyle::Align align, float boxWidth, float textWidth);
 

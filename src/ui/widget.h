@@ -14,6 +14,7 @@ class Graphics;
 class Node;
 class Pictures;
 class Interface;
+class Theme;
 
 // What widgets reach while the tree is laid out and updated.
 struct FrameContext {
@@ -21,8 +22,10 @@ struct FrameContext {
     Graphics& graphics;
     Fonts& fonts;
     Pictures& pictures;
+    const Theme& theme;
     float pixelScale = 1;
     float dt = 0;
+    long frame = 0;
 };
 
 // What widgets reach while they draw.
@@ -30,6 +33,7 @@ struct DrawContext {
     Graphics& graphics;
     Fonts& fonts;
     Pictures& pictures;
+    const Theme& theme;
     float opacity = 1;  // of the node being drawn, its ancestors' included
 };
 
@@ -38,13 +42,14 @@ class Widget {
 public:
     virtual ~Widget() = default;
 
-    // The content's height for a node that fits its height, given its width.
-    virtual std::optional<float> PreferredHeight(FrameContext&, Node&, float /*width*/) {
-        return {};
-    }
+    // What the widget is, for the tree's dump.
+    virtual const char* Kind() const { return "Widget"; }
+    // The content's size when offered this width (a label's text); none: the node's children
+    // decide.
+    virtual std::optional<Size> Measure(FrameContext&, Node&, float /*width*/) { return {}; }
     virtual void Update(FrameContext&, Node&) {}
     virtual void Draw(DrawContext&, const Node&) {}
-    // Drawn after the children (a scroll bar over the content, an open list).
+    // Drawn after the children (a scroll bar over the content).
     virtual void DrawOver(DrawContext&, const Node&) {}
 
     // Pointer: the widget takes the pointer when it returns true here.

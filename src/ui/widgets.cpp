@@ -3,22 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/util/numbers.h"
 #include "ui/graphics.h"
 #include "ui/interface.h"
 #include "ui/pictures.h"
 
 namespace qm::ui {
 namespace {
-
-Color Lighter(Color c, float amount) {
-    auto up = [&](std::uint8_t v) { return static_cast<std::uint8_t>(v + (255 - v) * amount); };
-    return {up(c.r), up(c.g), up(c.b), c.a};
-}
-
-Color Darker(Color c, float amount) {
-    auto down = [&](std::uint8_t v) { return static_cast<std::uint8_t>(v * (1 - amount)); };
-    return {down(c.r), down(c.g), down(c.b), c.a};
-}
 
 // Drops the last UTF-8 character.
 void PopCharacter(std::string& s) {
@@ -27,6 +18,11 @@ void PopCharacter(std::string& s) {
         s.pop_back();
         if ((c & 0xC0) != 0x80) break;
     }
+}
+
+std::size_t CharacterCount(std::string_view s) {
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 Rect Aligned(const Rect& box, float w, float h, TextStyle::Align align, Label::VAlign valign) {
@@ -39,25 +35,51 @@ Rect Aligned(const Rect& box, float w, float h, TextStyle::Align align, Label::V
     return {std::round(x), std::round(y), w, h};
 }
 
+TextStyle OneLine(TextStyle s) {
+    s.wrap = false;
+    return s;
+}
+
 }  // namespace
 
 // ---- Label
 
-std::optional<float> Label::PreferredHeight(FrameContext& ctx, Node&, float width) {
-    image_.Update(ctx.graphics.renderer(), ctx.fonts, text, style, width, ctx.pixelScale);
-    return image_.height();
+std::optional<Size> Label::Measure(FrameContext& ctx, Node&, float width) {
+    Measured& m = measured_;
+    if (m.width != width || m.scale != ctx.pixelScale || !(m.style == style) || m.text != text) {
+        m.text = text;
+        m.style = style;
+        m.width = width;
+        m.scale = ctx.pixelScale;
+        m.size = MeasureText(ctx.fonts, text, style, width, ctx.pixelScale);
+        // An empty text keeps its line, so a label filled later does not move its neighbours.
+        m.size.h = std::max(m.size.h, static_cast<float>(style.size) * style.lineSpacing);
+    }
+    return m.size;
+}
+
+Rect Label::TextRect(const Node& node) const {
+    return Aligned(node.rect(), image_.width(), image_.height(), style.align, valign);
 }
 
 void Label::Draw(DrawContext& ctx, const Node& node) {
     const Rect r = node.rect();
     image_.Update(ctx.graphics.renderer(), ctx.fonts, text, style, r.w, ctx.graphics.pixelScale());
     if (!image_.texture()) return;
-    const Rect at = Aligned(r, image_.width(), image_.height(), style.align, valign);
-    ctx.graphics.DrawTexture(image_.texture(), at,
+    ctx.graphics.DrawTexture(image_.texture(), TextRect(node),
                              Color{255, 255, 255, 255}.WithAlpha(ctx.opacity));
 }
 
 // ---- Image
+
+void Image::SetLook(const SurfaceStyle& look) {
+    color = look.fill;
+    radius = look.radius;
+    shadow = look.shadow;
+    shadowColor = look.shadowColor;
+    border = look.border;
+    borderWidth = look.borderWidth;
+}
 
 void Image::Draw(DrawContext& ctx, const Node& node) {
     Rect r = node.rect();
@@ -73,12 +95,12 @@ void Image::Draw(DrawContext& ctx, const Node& node) {
         if (texture) {
             int tw = 0, th = 0;
             SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            const auto fw = static_cast<float>(tw), fh = static_cast<float>(th);
             if (preserveAspect && tw > 0 && th > 0) {
-                const float k =
-                    std::min(r.w / static_cast<float>(tw), r.h / static_cast<float>(th));
-                dst = {r.x + (r.w - tw * k) / 2, r.y + (r.h - th * k) / 2, tw * k, th * k};
+                const float k = std::min(r.w / fw, r.h / fh);
+                dst = {r.x + (r.w - fw * k) / 2, r.y + (r.h - fh * k) / 2, fw * k, fh * k};
             }
-            const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
+            const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(fw * fill))), th};
             dst.w *= fill;
             ctx.graphics.DrawTexture(texture, dst, color.WithAlpha(ctx.opacity), &src);
         }
@@ -92,30 +114,49 @@ void Image::Draw(DrawContext& ctx, const Node& node) {
 
 void Button::Update(FrameContext& ctx, Node& node) {
     hovered_ = ctx.ui.hovered() == &node;
+    // The label follows the look, so a disabled button reads as one.
+    for (const auto& c : node.children()) {
+        if (auto* label = c->As<Label>()) {
+            label->style.color = node.interactable ? style.label.color : style.disabledLabel;
+            break;
+        }
+    }
 }
 
 void Button::Draw(DrawContext& ctx, const Node& node) {
-    Color c = normal;
+    Color c = style.fill;
     if (!node.interactable) {
-        c = disabled;
+        c = style.disabled;
     } else if (down_ && over_) {
-        c = pressed.a ? pressed : Darker(normal, 0.15f);
+        c = style.pressed;
     } else if (hovered_) {
-        c = hover.a ? hover : Lighter(normal, 0.12f);
+        c = style.hover;
     }
-    ctx.graphics.FillRect(node.rect(), c.WithAlpha(ctx.opacity), radius);
-    if (borderWidth > 0 && border.a > 0) {
-        ctx.graphics.StrokeRect(node.rect(), border.WithAlpha(ctx.opacity), borderWidth);
+    const Rect r = node.rect();
+    if (style.borderWidth > 0 && style.border.a > 0) {
+        // A rounded border: the border's colour, and the face inset on it.
+        ctx.graphics.FillRect(r, style.border.WithAlpha(ctx.opacity), style.radius);
+        ctx.graphics.FillRect(r.Inset(style.borderWidth), c.WithAlpha(ctx.opacity),
+                              std::max(0.0f, style.radius - style.borderWidth));
+    } else {
+        ctx.graphics.FillRect(r, c.WithAlpha(ctx.opacity), style.radius);
     }
 }
 
 // ---- Slider
 
 void Slider::SetValue(float v, bool notify) {
-    const float clamped = std::clamp(v, 0.0f, 1.0f);
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    float clamped = std::isnan(v) ? lo : std::clamp(v, lo, hi);
+    if (wholeNumbers) clamped = std::round(clamped);
     const bool changed = clamped != value;
     value = clamped;
     if (notify && changed && onChange) onChange(value);
+}
+
+float Slider::Fraction() const {
+    const float span = maxValue - minValue;
+    return span != 0 ? std::clamp((value - minValue) / span, 0.0f, 1.0f) : 0.0f;
 }
 
 void Slider::Follow(Node& node, Point p) {
@@ -123,21 +164,25 @@ void Slider::Follow(Node& node, Point p) {
     const Rect r = node.rect();
     const float knobSize = r.h;
     const float usable = std::max(1.0f, r.w - knobSize);
-    SetValue((p.x - r.x - knobSize / 2) / usable, true);
+    const float t = std::clamp((p.x - r.x - knobSize / 2) / usable, 0.0f, 1.0f);
+    SetValue(minValue + t * (maxValue - minValue), true);
 }
 
 void Slider::Draw(DrawContext& ctx, const Node& node) {
+    const SliderStyle& look = ctx.theme.slider;
+    const float o = ctx.opacity;
     const Rect r = node.rect();
     const float knobSize = r.h;
     const float trackH = std::max(4.0f, r.h / 4);
+    const float t = Fraction();
     const Rect trackRect{r.x + knobSize / 2, r.y + (r.h - trackH) / 2, r.w - knobSize, trackH};
-    ctx.graphics.FillRect(trackRect, track.WithAlpha(ctx.opacity), trackH / 2);
-    ctx.graphics.FillRect({trackRect.x, trackRect.y, trackRect.w * value, trackH},
-                          fill.WithAlpha(ctx.opacity), trackH / 2);
-    const float kx = r.x + (r.w - knobSize) * value;
-    ctx.graphics.FillRect({kx, r.y, knobSize, knobSize}, knob.WithAlpha(ctx.opacity), knobSize / 2);
+    ctx.graphics.FillRect(trackRect, look.track.WithAlpha(o), trackH / 2);
+    ctx.graphics.FillRect({trackRect.x, trackRect.y, trackRect.w * t, trackH},
+                          look.fill.WithAlpha(o), trackH / 2);
+    const float kx = r.x + (r.w - knobSize) * t;
+    ctx.graphics.FillRect({kx, r.y, knobSize, knobSize}, look.knob.WithAlpha(o), knobSize / 2);
     ctx.graphics.FillRect(Rect{kx, r.y, knobSize, knobSize}.Inset(knobSize * 0.3f),
-                          palette::kCream.WithAlpha(ctx.opacity), knobSize * 0.2f);
+                          look.knobInner.WithAlpha(o), knobSize * 0.2f);
 }
 
 // ---- TextInput
@@ -191,25 +236,55 @@ void TextInput::Update(FrameContext& ctx, Node&) {
     blink_ += ctx.dt;
 }
 
-void TextInput::Draw(DrawContext& ctx, const Node& node) {
-    const Rect r = node.rect();
+// The typed text and what is being composed after it; returns where the caret goes.
+float TextInput::DrawTyped(DrawContext& ctx, const Rect& inner, const TextStyle& one) {
     const float o = ctx.opacity;
-    ctx.graphics.FillRect(r, Color{255, 252, 244, 255}.WithAlpha(o), 6);
-    ctx.graphics.StrokeRect(r.Inset(0),
-                            (focused_ ? palette::kGold : Color{140, 110, 80, 255}).WithAlpha(o),
-                            focused_ ? 2.0f : 1.0f);
-    const float padding = 10;
-    const Rect inner{r.x + padding, r.y, r.w - 2 * padding, r.h};
-    TextStyle one = style;
-    one.wrap = false;
     SDL_Renderer* renderer = ctx.graphics.renderer();
     const float scale = ctx.graphics.pixelScale();
+    float x = inner.x;
+    std::string shown = text;
+    if (masked) {
+        shown.clear();
+        for (std::size_t i = CharacterCount(text); i > 0; --i)
+            shown += "•";
+    }
+    textImage_.Update(renderer, ctx.fonts, shown, one, 0, scale);
+    // Keep the end of a long text in view.
+    const float total = textImage_.width();
+    if (total > inner.w * 0.9f) x = inner.x + inner.w * 0.9f - total;
+    if (textImage_.texture()) {
+        const Rect at = Aligned({x, inner.y, total, inner.h}, total, textImage_.height(),
+                                TextStyle::Align::Left, Label::VAlign::Middle);
+        ctx.graphics.DrawTexture(textImage_.texture(), at, Color{}.WithAlpha(o));
+    }
+    x += total;
+    if (composition_.empty()) return x;
+    compositionImage_.Update(renderer, ctx.fonts, composition_, one, 0, scale);
+    if (!compositionImage_.texture()) return x;
+    const Rect at =
+        Aligned({x, inner.y, compositionImage_.width(), inner.h}, compositionImage_.width(),
+                compositionImage_.height(), TextStyle::Align::Left, Label::VAlign::Middle);
+    ctx.graphics.DrawTexture(compositionImage_.texture(), at, Color{}.WithAlpha(o));
+    ctx.graphics.FillRect({at.x, at.Bottom(), at.w, 1.5f}, one.color.WithAlpha(o));
+    return x + compositionImage_.width();
+}
+
+void TextInput::Draw(DrawContext& ctx, const Node& node) {
+    const FieldStyle& look = ctx.theme.field;
+    const Rect r = node.rect();
+    const float o = ctx.opacity;
+    ctx.graphics.FillRect(r, look.fill.WithAlpha(o), look.radius);
+    ctx.graphics.StrokeRect(r, (focused_ ? look.focusBorder : look.border).WithAlpha(o),
+                            focused_ ? look.focusWidth : look.borderWidth);
+    const Rect inner{r.x + look.padding, r.y, r.w - 2 * look.padding, r.h};
+    const TextStyle one = OneLine(look.text);
     float x = inner.x;
     ctx.graphics.PushClip(inner);
     if (text.empty() && composition_.empty()) {
         TextStyle hint = one;
-        hint.color = Color{150, 135, 115, 255};
-        placeholderImage_.Update(renderer, ctx.fonts, placeholder, hint, 100000, scale);
+        hint.color = look.placeholder;
+        placeholderImage_.Update(ctx.graphics.renderer(), ctx.fonts, placeholder, hint, 0,
+                                 ctx.graphics.pixelScale());
         if (placeholderImage_.texture()) {
             ctx.graphics.DrawTexture(
                 placeholderImage_.texture(),
@@ -218,36 +293,39 @@ void TextInput::Draw(DrawContext& ctx, const Node& node) {
                 Color{}.WithAlpha(o));
         }
     } else {
-        textImage_.Update(renderer, ctx.fonts, text, one, 100000, scale);
-        // Keep the end of a long text in view.
-        const float total = textImage_.width();
-        if (total > inner.w * 0.9f) x = inner.x + inner.w * 0.9f - total;
-        if (textImage_.texture()) {
-            Rect at = Aligned({x, inner.y, total, inner.h}, total, textImage_.height(),
-                              TextStyle::Align::Left, Label::VAlign::Middle);
-            ctx.graphics.DrawTexture(textImage_.texture(), at, Color{}.WithAlpha(o));
-        }
-        x += total;
-        if (!composition_.empty()) {
-            compositionImage_.Update(renderer, ctx.fonts, composition_, one, 100000, scale);
-            if (compositionImage_.texture()) {
-                Rect at = Aligned({x, inner.y, compositionImage_.width(), inner.h},
-                                  compositionImage_.width(), compositionImage_.height(),
-                                  TextStyle::Align::Left, Label::VAlign::Middle);
-                ctx.graphics.DrawTexture(compositionImage_.texture(), at, Color{}.WithAlpha(o));
-                ctx.graphics.FillRect({at.x, at.Bottom(), at.w, 1.5f}, style.color.WithAlpha(o));
-                x += compositionImage_.width();
-            }
-        }
+        x = DrawTyped(ctx, inner, one);
     }
     if (focused_ && std::fmod(blink_, 1.0f) < 0.55f) {
-        const float h = static_cast<float>(style.size) * 1.2f;
-        ctx.graphics.FillRect({x + 1, r.y + (r.h - h) / 2, 1.5f, h}, style.color.WithAlpha(o));
+        const float h = static_cast<float>(one.size) * 1.2f;
+        ctx.graphics.FillRect({x + 1, r.y + (r.h - h) / 2, 1.5f, h}, one.color.WithAlpha(o));
     }
     ctx.graphics.PopClip();
 }
 
 // ---- Dropdown
+
+namespace {
+
+// The open list's layer: a click outside the list closes it, and it goes when its drop-down
+// does.
+class DropdownLayer final : public Widget {
+public:
+    explicit DropdownLayer(NodeRef owner) : owner_(std::move(owner)) {}
+    const char* Kind() const override { return "DropdownLayer"; }
+    void Update(FrameContext&, Node& node) override {
+        if (!owner_ || !owner_->ShownInTree()) node.Destroy();
+    }
+    Dropdown* owner() const { return owner_ ? owner_->As<Dropdown>() : nullptr; }
+
+private:
+    NodeRef owner_;
+};
+
+}  // namespace
+
+Dropdown::~Dropdown() {
+    Close();
+}
 
 void Dropdown::PointerUp(Node& node, Point, bool over) {
     if (!over || !node.interactable) return;
@@ -258,95 +336,107 @@ void Dropdown::PointerUp(Node& node, Point, bool over) {
     }
 }
 
+void Dropdown::Update(FrameContext&, Node& node) {
+    if (open() && !node.interactable) Close();
+}
+
 void Dropdown::Close() {
-    if (list_) list_->Destroy();
-    list_ = nullptr;
+    if (Node* layer = list_.get()) layer->Destroy();
+    list_.reset();
+}
+
+void Dropdown::Choose(int choice) {
+    const bool changed = value != choice;
+    value = choice;
+    Close();
+    if (changed && onChange) onChange(choice);
 }
 
 void Dropdown::Open(Node& node) {
     Node* canvas = &node;
     while (canvas->parent() && !canvas->isCanvas)
         canvas = canvas->parent();
-    // A layer over everything: a click outside the list closes it.
+    const Theme& theme = node.ui() ? node.ui()->theme() : Theme::Default();
+    const FieldStyle& look = theme.field;
     Node& layer = canvas->Add("DropdownLayer");
     layer.Stretch();
     layer.raycastTarget = true;
-    layer.onClick = [this] { Close(); };
-    list_ = &layer;
+    layer.modal = true;
+    auto& guard = layer.Attach<DropdownLayer>(NodeRef(node));
+    layer.onClick = [&guard] {
+        if (Dropdown* d = guard.owner()) d->Close();
+    };
+    list_ = NodeRef(layer);
     const Rect r = node.rect();
     const float rowH = std::max(32.0f, r.h);
     Node& panel = layer.Add("List");
     panel.SetRect(r.x, r.Bottom() + 2, r.w, rowH * static_cast<float>(options.size()));
     panel.raycastTarget = true;
-    Image& back = panel.Attach<Image>(palette::kCream, 6);
-    back.shadow = 8;
+    panel.Attach<Image>(SurfaceStyle{look.listFill, look.radius, 8});
     for (std::size_t i = 0; i < options.size(); ++i) {
+        const int choice = static_cast<int>(i);
         Node& row = panel.Add("Option" + std::to_string(i));
         row.SetRect(0, rowH * static_cast<float>(i), r.w, rowH);
-        Button& b = row.Attach<Button>(
-            static_cast<int>(i) == value ? Color{240, 214, 160, 255} : palette::kCream, 6);
-        b.hover = Color{245, 226, 186, 255};
-        const int choice = static_cast<int>(i);
-        row.onClick = [this, choice] {
-            const bool changed = value != choice;
-            value = choice;
-            Close();
-            if (changed && onChange) onChange(choice);
+        ButtonStyle rowLook{choice == value ? look.listChosen : look.listFill,
+                            look.listHover,
+                            look.listChosen,
+                            look.listFill,
+                            {0, 0, 0, 0},
+                            0,
+                            look.radius,
+                            look.text,
+                            look.placeholder};
+        row.Attach<Button>(rowLook);
+        // Through the handle: the list may outlive its drop-down by a frame.
+        row.onClick = [&guard, choice] {
+            if (Dropdown* d = guard.owner()) d->Choose(choice);
         };
         Node& text = row.Add("Label");
-        text.Stretch(12, 0, 12, 0);
-        Label& l = text.Attach<Label>(options[i], style);
+        text.Stretch(look.padding + 2, 0, look.padding + 2, 0);
+        Label& l = text.Attach<Label>(options[i], OneLine(look.text));
         l.valign = Label::VAlign::Middle;
-        l.style.wrap = false;
     }
 }
 
 void Dropdown::Draw(DrawContext& ctx, const Node& node) {
+    const FieldStyle& look = ctx.theme.field;
     const Rect r = node.rect();
     const float o = ctx.opacity;
-    ctx.graphics.FillRect(r, Color{255, 252, 244, 255}.WithAlpha(o), 6);
-    ctx.graphics.StrokeRect(r, Color{140, 110, 80, 255}.WithAlpha(o), 1);
-    TextStyle one = style;
-    one.wrap = false;
+    ctx.graphics.FillRect(r, look.fill.WithAlpha(o), look.radius);
+    ctx.graphics.StrokeRect(r, look.border.WithAlpha(o), look.borderWidth);
+    const TextStyle one = OneLine(look.text);
     const std::string& current = value >= 0 && value < static_cast<int>(options.size())
                                      ? options[static_cast<std::size_t>(value)]
                                      : std::string();
-    label_.Update(ctx.graphics.renderer(), ctx.fonts, current, one, r.w - 40,
+    const float textW = r.w - 3 * look.padding - 16;
+    label_.Update(ctx.graphics.renderer(), ctx.fonts, current, one, textW,
                   ctx.graphics.pixelScale());
     if (label_.texture()) {
         ctx.graphics.DrawTexture(
             label_.texture(),
-            Aligned({r.x + 12, r.y, r.w - 40, r.h}, label_.width(), label_.height(),
+            Aligned({r.x + look.padding + 2, r.y, textW, r.h}, label_.width(), label_.height(),
                     TextStyle::Align::Left, Label::VAlign::Middle),
             Color{}.WithAlpha(o));
     }
     // The arrow: a small down-pointing triangle of lines.
     const float cx = r.Right() - 18, cy = r.y + r.h / 2;
     for (int i = 0; i < 6; ++i) {
-        const float w = static_cast<float>(6 - i);
+        const auto w = static_cast<float>(6 - i);
         ctx.graphics.FillRect({cx - w, cy - 3 + static_cast<float>(i), 2 * w, 1},
-                              style.color.WithAlpha(o));
+                              one.color.WithAlpha(o));
     }
 }
 
 // ---- ScrollArea
 
 float ScrollArea::MaxOffset(const Node& node) const {
+    float bottom = node.rect().y;
     for (const auto& c : node.children()) {
-        if (c->name == "Content") return std::max(0.0f, c->rect().h - node.rect().h);
+        if (c->visible && !c->destroyed()) bottom = std::max(bottom, c->rect().Bottom());
     }
-    return 0;
-}
-
-std::optional<float> ScrollArea::PreferredHeight(FrameContext& ctx, Node& node, float width) {
-    if (maxHeight <= 0) return {};
-    for (const auto& c : node.children()) {
-        if (c->name != "Content") continue;
-        // Measure the content at this width; the real layout follows.
-        c->Layout({0, 0, width, 0}, ctx);
-        return std::min(c->rect().h, maxHeight);
-    }
-    return {};
+    // The children were placed moved up by the offset in use when they were laid out.
+    const float content = bottom + node.scroll.y + node.flow.padding.bottom - node.rect().y;
+    return std::max(0.0f, content - node.rect().h);
 }
 
 void ScrollArea::PointerDown(Node&, Point p) {
@@ -354,29 +444,40 @@ void ScrollArea::PointerDown(Node&, Point p) {
     lastY_ = p.y;
 }
 
+void ScrollArea::Moved(const Node& node) {
+    atEnd_ = offset >= MaxOffset(node) - 0.5f;
+}
+
 void ScrollArea::PointerMove(Node& node, Point p) {
     if (!dragging_) return;
     offset = std::clamp(offset - (p.y - lastY_), 0.0f, MaxOffset(node));
     lastY_ = p.y;
+    Moved(node);
 }
 
 bool ScrollArea::Wheel(Node& node, float dy) {
     const float before = offset;
     offset = std::clamp(offset - dy * wheelStep, 0.0f, MaxOffset(node));
+    Moved(node);
     return offset != before || MaxOffset(node) > 0;
 }
 
 void ScrollArea::Update(FrameContext&, Node& node) {
     node.clipChildren = true;
-    offset = std::clamp(offset, 0.0f, MaxOffset(node));
-    for (const auto& c : node.children()) {
-        if (c->name != "Content") continue;
-        const float h = c->anchors.offsetMax.y - c->anchors.offsetMin.y;
-        c->anchors.min = {0, 0};
-        c->anchors.max = {1, 0};
-        c->anchors.offsetMin = {c->anchors.offsetMin.x, -offset};
-        c->anchors.offsetMax = {c->anchors.offsetMax.x, -offset + h};
-    }
+    const float max = MaxOffset(node);
+    offset = followEnd && atEnd_ ? max : std::clamp(offset, 0.0f, max);
+    node.scroll.y = offset;
+}
+
+void ScrollArea::Draw(DrawContext& ctx, const Node& node) {
+    if (!surface) return;
+    const Rect r = node.rect();
+    const float o = ctx.opacity;
+    if (surface->shadow > 0)
+        ctx.graphics.Shadow(r, surface->radius, surface->shadow, surface->shadowColor.WithAlpha(o));
+    ctx.graphics.FillRect(r, surface->fill.WithAlpha(o), surface->radius);
+    if (surface->borderWidth > 0 && surface->border.a > 0)
+        ctx.graphics.StrokeRect(r, surface->border.WithAlpha(o), surface->borderWidth);
 }
 
 void ScrollArea::DrawOver(DrawContext& ctx, const Node& node) {
@@ -387,8 +488,8 @@ void ScrollArea::DrawOver(DrawContext& ctx, const Node& node) {
     const float content = view + max;
     const float barH = std::max(24.0f, view * view / content);
     const float y = r.y + (view - barH) * (offset / max);
-    ctx.graphics.FillRect({r.Right() - 6, y, 4, barH},
-                          Color{91, 58, 33, 140}.WithAlpha(ctx.opacity), 2);
+    ctx.graphics.FillRect({r.Right() - 6, y, 4, barH}, ctx.theme.scrollBar.WithAlpha(ctx.opacity),
+                          2);
 }
 
 // ---- ProgressBar
@@ -401,7 +502,7 @@ void ProgressBar::SetValue(int val, int max) {
 
 void ProgressBar::SetValue(float val, int max) {
     if (max != -1) maxValue = max;
-    value = static_cast<int>(val);
+    value = TruncateToInt(val);
     fill_ = val / static_cast<float>(maxValue);
 }
 

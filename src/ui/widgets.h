@@ -7,6 +7,7 @@
 
 #include "ui/node.h"
 #include "ui/text.h"
+#include "ui/theme.h"
 #include "ui/widget.h"
 
 namespace qm::ui {
@@ -23,15 +24,26 @@ public:
     TextStyle style;
     VAlign valign = VAlign::Top;
 
-    std::optional<float> PreferredHeight(FrameContext& ctx, Node& node, float width) override;
+    const char* Kind() const override { return "Label"; }
+    // The text's size at the offered width; an empty text keeps one line's height.
+    std::optional<Size> Measure(FrameContext& ctx, Node& node, float width) override;
     void Draw(DrawContext& ctx, const Node& node) override;
 
-    // The laid-out text's size, as last drawn or measured.
+    // The laid-out text's size, as last drawn.
     float TextWidth() const { return image_.width(); }
     float TextHeight() const { return image_.height(); }
+    // Where the text was last drawn inside the node.
+    Rect TextRect(const Node& node) const;
 
 private:
     TextImage image_;
+    struct Measured {
+        std::string text;
+        TextStyle style;
+        float width = -1;
+        float scale = 0;
+        Size size;
+    } measured_;
 };
 
 // A picture (by its resource path), or a plain colour when it has none; filled from the left
@@ -40,6 +52,7 @@ class Image final : public Widget {
 public:
     Image() = default;
     explicit Image(Color fill, float cornerRadius = 0) : color(fill), radius(cornerRadius) {}
+    explicit Image(const SurfaceStyle& look) { SetLook(look); }
 
     std::string picture;  // resource path, as the tables give it; empty for a colour
     Color color;          // tint of the picture, or the colour
@@ -51,23 +64,21 @@ public:
     Color border{0, 0, 0, 0};
     float borderWidth = 0;
 
+    void SetLook(const SurfaceStyle& look);
+    const char* Kind() const override { return "Image"; }
     void Draw(DrawContext& ctx, const Node& node) override;
 };
 
-// A pressable surface; the node's onClick runs when it is released over it.
+// A pressable surface; the node's onClick runs when it is released over it. Its label (the
+// first child's Label) follows its look, greyed while the node is not interactable.
 class Button final : public Widget {
 public:
-    explicit Button(Color base = palette::kWood, float cornerRadius = 8)
-        : normal(base), radius(cornerRadius) {}
+    Button() : Button(Theme::Default().button(Theme::ButtonLook::Primary)) {}
+    explicit Button(const ButtonStyle& look) : style(look) {}
 
-    Color normal;
-    Color hover{0, 0, 0, 0};  // transparent: a lighter `normal`
-    Color pressed{0, 0, 0, 0};
-    Color disabled{150, 140, 130, 255};
-    float radius;
-    Color border{0, 0, 0, 0};
-    float borderWidth = 0;
+    ButtonStyle style;
 
+    const char* Kind() const override { return "Button"; }
     bool TakesPointer() const override { return true; }
     void PointerDown(Node&, Point) override { down_ = true; }
     void PointerMove(Node& node, Point p) override { over_ = node.rect().Contains(p); }
@@ -81,16 +92,20 @@ private:
     bool hovered_ = false;
 };
 
-// A value from 0 to 1 chosen by dragging a knob along a track.
+// A value from minValue to maxValue chosen by dragging a knob along a track.
 class Slider final : public Widget {
 public:
     float value = 0;
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
     std::function<void(float)> onChange;
-    Color track{0, 0, 0, 60};
-    Color fill = palette::kGold;
-    Color knob = palette::kWood;
 
+    // Clamped (and rounded, for whole numbers); onChange runs when notify is set and the
+    // value changed.
     void SetValue(float v, bool notify = false);
+    float Fraction() const;
+    const char* Kind() const override { return "Slider"; }
     bool TakesPointer() const override { return true; }
     void PointerDown(Node& node, Point p) override { Follow(node, p); }
     void PointerMove(Node& node, Point p) override {
@@ -109,14 +124,15 @@ class TextInput final : public Widget {
 public:
     std::string text;
     std::string placeholder = "请输入...";
-    TextStyle style;
     std::size_t maxBytes = 256;
+    bool masked = false;  // shows a dot for each character (passwords)
     std::function<void(const std::string&)> onChange;
     std::function<void(const std::string&)> onSubmit;
 
     bool focused() const { return focused_; }
     const std::string& composition() const { return composition_; }
 
+    const char* Kind() const override { return "TextInput"; }
     bool TakesPointer() const override { return true; }
     bool Focusable() const override { return true; }
     void FocusChanged(Node& node, bool focused) override;
@@ -128,6 +144,7 @@ public:
 
 private:
     void Insert(std::string_view typed);
+    float DrawTyped(DrawContext& ctx, const Rect& inner, const TextStyle& one);
     bool focused_ = false;
     std::string composition_;
     float blink_ = 0;
@@ -136,46 +153,61 @@ private:
     TextImage placeholderImage_;
 };
 
-// A choice from a list that opens below the button.
+// A choice from a list that opens below it. The open list lives under the interface root and
+// closes when the drop-down goes.
 class Dropdown final : public Widget {
 public:
+    Dropdown() = default;
+    ~Dropdown() override;
+    Dropdown(const Dropdown&) = delete;
+    Dropdown& operator=(const Dropdown&) = delete;
+
     std::vector<std::string> options;
     int value = 0;
     std::function<void(int)> onChange;
-    TextStyle style;
 
+    const char* Kind() const override { return "Dropdown"; }
     bool TakesPointer() const override { return true; }
     void PointerUp(Node& node, Point p, bool over) override;
+    void Update(FrameContext& ctx, Node& node) override;
     void Draw(DrawContext& ctx, const Node& node) override;
-    bool open() const { return list_ != nullptr; }
+    bool open() const { return static_cast<bool>(list_); }
     void Close();
+    void Choose(int choice);
+    // The open list's layer, while it is open.
+    Node* list() const { return list_.get(); }
 
 private:
     void Open(Node& node);
-    Node* list_ = nullptr;
+    NodeRef list_;
     TextImage label_;
 };
 
-// Content taller than its node, moved by the wheel or by dragging; the node's first child
-// named "Content" scrolls (fit its height to what it holds).
+// Content taller than its node, moved by the wheel or by dragging. The children are laid out
+// from the node's top moved up by the offset; fit the content's height to what it holds.
 class ScrollArea final : public Widget {
 public:
     float offset = 0;  // pixels scrolled down
     float wheelStep = 48;
-    float maxHeight = 0;  // for a node that fits its height: the content's, up to this
+    bool followEnd = false;  // keeps the end in view as content grows (a log), until scrolled up
+    std::optional<SurfaceStyle> surface;  // drawn behind the content
 
-    std::optional<float> PreferredHeight(FrameContext& ctx, Node& node, float width) override;
+    const char* Kind() const override { return "ScrollArea"; }
     bool TakesPointer() const override { return true; }
     void PointerDown(Node&, Point p) override;
     void PointerMove(Node&, Point p) override;
     void PointerUp(Node&, Point, bool) override { dragging_ = false; }
     bool Wheel(Node& node, float dy) override;
     void Update(FrameContext& ctx, Node& node) override;
+    void Draw(DrawContext& ctx, const Node& node) override;
     void DrawOver(DrawContext& ctx, const Node& node) override;
+    // How far the content reaches below the node, as last laid out.
     float MaxOffset(const Node& node) const;
 
 private:
+    void Moved(const Node& node);
     bool dragging_ = false;
+    bool atEnd_ = true;
     float lastY_ = 0;
 };
 
@@ -184,13 +216,14 @@ class ProgressBar final : public Widget {
 public:
     int maxValue = 1;
     int value = 0;
-    Color back{0, 0, 0, 80};
-    Color bar = palette::kLeaf;
-    float radius = 4;
+    Color back = Theme::Default().progress.back;
+    Color bar = Theme::Default().progress.bar;
+    float radius = Theme::Default().progress.radius;
 
     void SetValue(int val, int max = -1);
     void SetValue(float val, int max = -1);
     float fill() const { return fill_; }
+    const char* Kind() const override { return "ProgressBar"; }
     void Draw(DrawContext& ctx, const Node& node) override;
 
 private:

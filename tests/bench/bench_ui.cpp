@@ -7,13 +7,13 @@
 
 namespace {
 
-class Busy final : public qm::ui::Scene {
+class Busy final : public qm::ui::Panel {
 public:
-    explicit Busy(qm::ui::Interface& ui) : Scene(ui) {
+    void Build(qm::ui::Node& root) override {
         using namespace qm::ui;
-        root().Attach<Image>(Color{226, 210, 178, 255});
+        root.Attach<Image>(Color{226, 210, 178, 255});
         for (int i = 0; i < 100; ++i) {
-            Node& n = root().Add("Label" + std::to_string(i));
+            Node& n = root.Add("Label" + std::to_string(i));
             n.SetRect(20 + static_cast<float>(i % 4) * 310, 20 + static_cast<float>(i / 4) * 27,
                       300, 26);
             n.Attach<Label>(
@@ -31,8 +31,9 @@ void BusyFrame(benchmark::State& state) {
     qm::log::SetMinimumLevel(qm::log::Level::Warning);
     qm::test::UiDriver d;
     qm::GUIManager gui(d.ui());
-    d.ui().RegisterScene("Busy", [](qm::ui::Interface& ui) { return std::make_unique<Busy>(ui); });
+    d.ui().RegisterScene("Busy", [] { return std::make_unique<Busy>(); });
     d.ui().LoadScene("Busy");
+    d.Frame();
     gui.RefreshNewScene(*d.ui().root());
     if (popups > 0) gui.SetAlert("提示", "一段说明文字，用来查看消息框。");
     if (popups > 1) gui.SetConfirm("确认", "要这样做吗？", {}, {});

@@ -179,22 +179,70 @@ TEST_F(GameFiles, ABrokenSettingsFileIsMovedAsideAndDefaultsUsed) {
 TEST_F(GameFiles, EventsCallListenersInOrderOnceEachAndSkipGoneScreens) {
     auto manager = Start();
     std::vector<std::string> calls;
-    auto screen = std::make_shared<int>(0);
-    manager->RegisterDayEvent("City", [&] { calls.push_back("City"); });
+    auto city = std::make_shared<int>(0);
+    auto market = std::make_shared<int>(0);
     manager->RegisterDayEvent(
-        "Market", [&] { calls.push_back("Market"); }, screen);
+        "City", [&] { calls.push_back("City"); }, city);
+    manager->RegisterDayEvent(
+        "Market", [&] { calls.push_back("Market"); }, market);
     test::LogCapture log;
-    manager->RegisterDayEvent("City", [&] { calls.push_back("City again"); });
+    manager->RegisterDayEvent(
+        "City", [&] { calls.push_back("City again"); }, city);
     EXPECT_TRUE(log.Contains(log::Level::Error, "事件重复注册！"));
-    manager->RegisterMonthEvent("City", [&] { calls.push_back("month"); });  // its own list
+    manager->RegisterMonthEvent(
+        "City", [&] { calls.push_back("month"); }, city);  // its own list
     manager->RaiseDayEvent();
     EXPECT_EQ(calls, (std::vector<std::string>{"City", "Market"}));
-    screen.reset();
+    market.reset();
     calls.clear();
     ASSERT_TRUE(manager->InitSave());  // a new city raises the day event
     EXPECT_EQ(calls, (std::vector<std::string>{"City"}));
+    EXPECT_EQ(manager->dayListeners(), 1u);
     manager->RaiseMonthEvent();
     EXPECT_EQ(calls.back(), "month");
+}
+
+TEST_F(GameFiles, EveryListenerHasALiveOwnerAndAGoneOwnerFreesItsKey) {
+    auto manager = Start();
+    test::LogCapture log;
+    int calls = 0;
+    manager->RegisterDayEvent(
+        "Army", [&] { ++calls; }, std::weak_ptr<const void>());
+    EXPECT_TRUE(log.Contains(log::Level::Error, "事件的所有者已不存在：Army"));
+    EXPECT_EQ(manager->dayListeners(), 0u);
+    auto closed = std::make_shared<int>(0);
+    manager->RegisterDayEvent(
+        "Army", [&] { calls += 10; }, closed);
+    closed.reset();  // the page was closed and is made again
+    auto reopened = std::make_shared<int>(0);
+    manager->RegisterDayEvent(
+        "Army", [&] { calls += 100; }, reopened);
+    manager->RaiseDayEvent();
+    EXPECT_EQ(calls, 100);
+    EXPECT_FALSE(log.Contains(log::Level::Error, "事件重复注册！"));
+}
+
+// A listener that ends another screen: that screen is not called in the same raise.
+TEST_F(GameFiles, AListenerThatEndsAScreenStopsItsListener) {
+    auto manager = Start();
+    std::vector<std::string> calls;
+    auto first = std::make_shared<int>(0);
+    auto second = std::make_shared<int>(0);
+    manager->RegisterDayEvent(
+        "First",
+        [&] {
+            calls.push_back("First");
+            second.reset();
+            manager->RegisterDayEvent(
+                "Third", [&] { calls.push_back("Third"); }, first);
+        },
+        first);
+    manager->RegisterDayEvent(
+        "Second", [&] { calls.push_back("Second"); }, second);
+    manager->RaiseDayEvent();
+    EXPECT_EQ(calls, std::vector<std::string>{"First"});
+    manager->RaiseDayEvent();
+    EXPECT_EQ(calls, (std::vector<std::string>{"First", "First", "Third"}));
 }
 
 }  // namespace

@@ -2,34 +2,33 @@
 
 #include "managers/gui_manager.h"
 #include "managers/popups.h"
+#include "support/recording.h"
 #include "support/ui_driver.h"
 
 namespace qm {
 namespace {
 
-class PlainScene final : public ui::Scene {
+// A scene whose whole screen counts clicks.
+class ClickScene final : public ui::Panel {
 public:
-    explicit PlainScene(ui::Interface& ui) : Scene(ui) {
-        Node& behind = root().Add("Behind");
+    void Build(ui::Node& root) override {
+        ui::Node& behind = root.Add("Behind");
         behind.Stretch();
         behind.onClick = [this] { ++clicksBehind; };
     }
-    using Node = ui::Node;
     int clicksBehind = 0;
 };
 
 class Popups : public ::testing::Test {
 protected:
     void SetUp() override {
-        d.ui().RegisterScene("A",
-                             [](ui::Interface& ui) { return std::make_unique<PlainScene>(ui); });
-        d.ui().RegisterScene("B",
-                             [](ui::Interface& ui) { return std::make_unique<PlainScene>(ui); });
+        d.ui().RegisterScene("A", [] { return std::make_unique<ClickScene>(); });
+        d.ui().RegisterScene("B", [] { return std::make_unique<ClickScene>(); });
         d.ui().LoadScene("A");
-        gui.RefreshNewScene(*d.ui().root());
         d.Frame();
+        gui.RefreshNewScene(*d.ui().root());
     }
-    PlainScene& Scene() { return *static_cast<PlainScene*>(d.ui().scene()); }
+    ClickScene& Scene() { return *static_cast<ClickScene*>(d.ui().scene()); }
     std::vector<ui::Node*> Named(const std::string& name) {
         std::vector<ui::Node*> out;
         for (const auto& c : d.ui().root()->children()) {
@@ -61,7 +60,7 @@ TEST_F(Popups, TwoAlertsStackAndCloseOnTheirOwnButtons) {
 TEST_F(Popups, APopupDimsTheScreenAndTakesThePointer) {
     gui.SetAlert("提示", "内容");
     d.Frame();
-    d.Click(Scene().root());  // a click behind the pop-up
+    d.Click(*d.ui().root());  // a click behind the pop-up
     d.ui().PointerDown({10, 10});
     d.ui().PointerUp({10, 10});
     EXPECT_EQ(Scene().clicksBehind, 0);
@@ -158,36 +157,70 @@ TEST_F(Popups, ASceneChangeRemovesPopupsWithoutTheirCallbacks) {
     EXPECT_EQ(Named("Alert").size(), 1u);
 }
 
-class CountingPanel final : public SettingsPanel {
+class CountingPanel final : public ui::Panel {
 public:
-    CountingPanel(ui::Node& canvas, int& made, int& refreshed) : refreshed_(refreshed) {
-        ++made;
-        node_ = &canvas.Add("Settings");
-        node_->Stretch();
-    }
-    ui::Node& node() override { return *node_; }
-    void Refresh() override { ++refreshed_; }
+    explicit CountingPanel(int& refreshed) : refreshed_(refreshed) {}
+    void Build(ui::Node& root) override { root.Stretch(); }
+    void RefreshShow() override { ++refreshed_; }
 
 private:
-    ui::Node* node_;
     int& refreshed_;
 };
 
 TEST_F(Popups, TheSettingsPanelIsMadeOncePerSceneAndRefreshedEachTime) {
     int made = 0, refreshed = 0;
-    gui.SetSettingsPanelFactory(
-        [&](ui::Node& canvas) { return std::make_unique<CountingPanel>(canvas, made, refreshed); });
+    gui.SetSettingsPanelFactory([&] {
+        ++made;
+        return std::make_unique<CountingPanel>(refreshed);
+    });
     gui.ClickConfig();
-    d.ui().Find("Settings")->visible = false;
+    d.ui().Find("ConfigPanel")->visible = false;
     gui.ClickConfig();
     EXPECT_EQ(made, 1);
     EXPECT_EQ(refreshed, 2);
-    EXPECT_TRUE(d.ui().Find("Settings")->visible);
+    EXPECT_TRUE(d.ui().Find("ConfigPanel")->visible);
     d.ui().LoadScene("B");
     d.Frame();
     gui.ClickConfig();
     EXPECT_EQ(made, 2);
     EXPECT_EQ(refreshed, 3);
+    EXPECT_NE(d.ui().Find("ConfigPanel")->PanelAs<CountingPanel>(), nullptr);  // in the tree
+}
+
+// The pop-ups' controllers live in the tree: a closed pop-up's controller is gone with it,
+// and its buttons can no longer reach it.
+TEST_F(Popups, APopupsControllerEndsWithItsNode) {
+    gui.SetConfirm("确认", "要这样吗？", {}, {});
+    d.Frame();
+    ui::Node* confirm = d.ui().Find("Confirm");
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_NE(confirm->PanelAs<Confirm>(), nullptr);
+    const ui::NodeRef handle(*confirm);
+    d.Click("Confirm/Sure");
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(d.Has("Confirm"));
+}
+
+TEST_F(Popups, ASecondManagerDoesNothing) {
+    test::LogCapture log;
+    GUIManager second(d.ui());
+    EXPECT_TRUE(second.removed());
+    EXPECT_EQ(GUIManager::instance(), &gui);
+    EXPECT_FALSE(log.Contains(log::Level::Info, "GUIManager 创建完毕"));
+    int called = 0;
+    second.SetAlert("提示", "不该出现", [&] { ++called; });
+    second.SetConfirm("确认", "不该出现", {}, {});
+    second.SetInputConfirm("改名", "不该出现", {}, {});
+    second.SetRemind("不该出现");
+    second.SetSettingsPanelFactory([&] {
+        ++called;
+        return std::make_unique<CountingPanel>(called);
+    });
+    second.ClickConfig();
+    d.Frame();
+    EXPECT_EQ(d.ui().root()->children().size(), 1u);  // the scene's own node only
+    EXPECT_EQ(second.canvas(), nullptr);
+    EXPECT_EQ(called, 0);
 }
 
 TEST(Dates, TodayAndNow) {

@@ -190,18 +190,18 @@ TEST_F(Sound, RandomizeSfxDrawsFromTheWholePoolAndKeepsTheEffectLooping) {
                                  Play(AudioChannel::Effects, pool[0], true)}));
 }
 
-// What the settings panel does with its sliders: the channel moves, the settings stay for
-// the panel to write.
-TEST_F(Sound, VolumesSetByThePanelReachTheChannelsOnly) {
+// What the settings panel does with its sliders: the channel moves and the settings keep
+// the channel's value, clamped as the channel holds it.
+TEST_F(Sound, VolumesSetByThePanelReachTheChannelsAndTheSettings) {
     SoundManager& sound = Start();
     sound.SetMusicVolume(0.3f);
-    sound.SetSoundVolume(0);
+    sound.SetSoundVolume(1.7f);
     EXPECT_FLOAT_EQ(sound.musicVolume(), 0.3f);
-    EXPECT_FLOAT_EQ(sound.soundVolume(), 0);
+    EXPECT_FLOAT_EQ(sound.soundVolume(), 1);
     EXPECT_FLOAT_EQ(audio.Volume(AudioChannel::Music), 0.3f);
-    EXPECT_FLOAT_EQ(audio.Volume(AudioChannel::Effects), 0);
-    EXPECT_FLOAT_EQ(config.music, 0.6f);
-    EXPECT_FLOAT_EQ(config.sound, 0.6f);
+    EXPECT_FLOAT_EQ(audio.Volume(AudioChannel::Effects), 1);
+    EXPECT_FLOAT_EQ(config.music, 0.3f);
+    EXPECT_FLOAT_EQ(config.sound, 1);
 }
 
 TEST_F(Sound, ASecondManagerLoadsNothingAndPlaysNothing) {
@@ -220,6 +220,7 @@ TEST_F(Sound, ASecondManagerLoadsNothingAndPlaysNothing) {
     EXPECT_TRUE(otherAudio.loaded.empty());
     EXPECT_TRUE(otherAudio.calls.empty());
     EXPECT_FLOAT_EQ(otherAudio.Volume(AudioChannel::Music), 1);
+    EXPECT_FLOAT_EQ(quiet.music, 0);
     EXPECT_FALSE(log.Contains(log::Level::Error, "未知的场景"));
 }
 

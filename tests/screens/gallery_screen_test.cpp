@@ -1,60 +1,48 @@
 #include <gtest/gtest.h>
 
-#include "managers/gui_manager.h"
 #include "screens/gallery_screen.h"
-#include "support/ui_driver.h"
+#include "support/game_world.h"
+#include "ui/layout_check.h"
 
 namespace qm {
 namespace {
 
-// Every label inside its node and every node inside the canvas: nothing cut off.
-void ExpectInside(ui::Node& node, const std::string& where) {
-    if (!node.ShownInTree()) return;
-    const ui::Rect r = node.rect();
-    EXPECT_GE(r.x, -0.5f) << where << "/" << node.name;
-    EXPECT_GE(r.y, -0.5f) << where << "/" << node.name;
-    EXPECT_LE(r.Right(), ui::kCanvasWidth + 0.5f) << where << "/" << node.name;
-    EXPECT_LE(r.Bottom(), ui::kCanvasHeight + 0.5f) << where << "/" << node.name;
-    if (auto* label = node.As<ui::Label>(); label && !label->text.empty()) {
-        EXPECT_LE(label->TextWidth(), r.w + 0.5f) << where << "/" << node.name;
-        if (!node.fitHeight) {
-            EXPECT_LE(label->TextHeight(), r.h + 0.5f) << where << "/" << node.name;
-        }
-    }
-    // Content scrolled inside a clipping node may lie beyond it.
-    if (node.clipChildren) return;
-    for (const auto& c : node.children())
-        ExpectInside(*c, where + "/" + node.name);
-}
-
 class Gallery : public ::testing::Test {
 protected:
-    void SetUp() override {
-        d.ui().RegisterScene("Gallery", [this](ui::Interface& ui) {
-            return std::make_unique<GalleryScreen>(ui, gui);
-        });
-        d.ui().LoadScene("Gallery");
-        d.Frame(2);
-    }
+    void SetUp() override { world.Open("Gallery"); }
+    GalleryScreen& Screen() { return *static_cast<GalleryScreen*>(d.ui().scene()); }
     test::UiDriver d;
-    GUIManager gui{d.ui()};
+    test::GameWorld world{d};
 };
 
-TEST_F(Gallery, EveryPopupKindFitsItsTextOnTheCanvas) {
-    d.Shot("gallery");
-    ExpectInside(*d.ui().root(), "");
-    for (const char* button : {"ShowAlert", "ShowConfirm", "ShowPrompt", "ShowToast", "ShowLong"}) {
-        SCOPED_TRACE(button);
-        d.Click(button);
-        d.Frame(2);
-        d.Shot(std::string("gallery-") + button);
-        ExpectInside(*d.ui().root(), button);
-        // Close what opened so the next one stands alone.
-        for (const char* close : {"Alert/Close", "Confirm/Cancel", "InputConfirm/Cancel"}) {
-            if (d.Has(close)) d.Click(close);
-        }
-        if (std::string(button) == "ShowToast") d.Frame(630);  // it fades away
-    }
+// The pooled list: five views made once, refilled page by page.
+TEST_F(Gallery, ThePooledListTurnsItsPagesWithTheSameViews) {
+    ui::Slots& list = Screen().list();
+    EXPECT_EQ(list.views(), 5);
+    EXPECT_EQ(list.pageCount(), 5);  // 23 items
+    ui::Node* first = list.view(0);
+    EXPECT_EQ(d.Text(*first->Find("Name")), "第 1 项");
+    EXPECT_EQ(d.Text("Page"), "1 / 5");
+    for (int i = 0; i < 4; ++i)
+        d.Click("Next");
+    EXPECT_EQ(d.Text("Page"), "5 / 5");
+    EXPECT_EQ(list.view(0), first);
+    EXPECT_EQ(d.Text(*first->Find("Name")), "第 21 项");
+    EXPECT_TRUE(list.view(2)->visible);
+    EXPECT_FALSE(list.view(3)->visible);  // items 21 to 23 only
+    EXPECT_EQ(list.ItemOf(2), 22);
+    EXPECT_EQ(list.SlotOf(21), 1);
+    EXPECT_EQ(list.SlotOf(3), -1);
+    d.Click("Next");  // no sixth page
+    EXPECT_EQ(d.Text("Page"), "5 / 5");
+    d.Shot("gallery-last-page");
+}
+
+TEST_F(Gallery, ADisabledButtonTakesNoClickAndReadsAsDisabled) {
+    ui::Node& button = d.Get("Disabled");
+    EXPECT_FALSE(button.interactable);
+    const ui::Color label = button.Find("Label")->As<ui::Label>()->style.color;
+    EXPECT_EQ(label, d.ui().theme().button(ui::Theme::ButtonLook::Primary).disabledLabel);
 }
 
 }  // namespace

@@ -1,19 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "screens/path_test_board_screen.h"
-#include "support/ui_driver.h"
+#include "support/game_world.h"
+#include "ui/layout_check.h"
 
 namespace qm {
 namespace {
 
 class TestBoard : public ::testing::Test {
 protected:
-    void SetUp() override {
-        d.ui().RegisterScene(
-            "Faker", [](ui::Interface& ui) { return std::make_unique<PathTestBoardScreen>(ui); });
-        d.ui().LoadScene("Faker");
-        d.Frame();
-    }
+    void SetUp() override { world.Open("Faker", 1); }
     PathTestBoardScreen& Screen() { return *static_cast<PathTestBoardScreen*>(d.ui().scene()); }
     // The cell at (x, y), counted from 1.
     ui::Node& Cell(int x, int y) {
@@ -24,6 +20,7 @@ protected:
         return d.Text(*c.Find("G")) + "|" + d.Text(*c.Find("H")) + "|" + d.Text(*c.Find("F"));
     }
     test::UiDriver d;
+    test::GameWorld world{d};
 };
 
 TEST_F(TestBoard, ShowsEveryCellWithItsKey) {
@@ -37,12 +34,12 @@ TEST_F(TestBoard, TheExampleSearchClickedStepByStep) {
     d.Click(Cell(3, 1));
     d.Click(Cell(3, 1));  // end
     d.Click("Find");
-    EXPECT_EQ(Scores(1, 1), "g 0|h 20|20");
+    EXPECT_EQ(Scores(1, 1), "0|20|20");
     d.Click("Step");  // the start: (1,2) g 10 f 30 and (2,1) g 10 f 10
-    EXPECT_EQ(Scores(1, 2), "g 10|h 30|30");
-    EXPECT_EQ(Scores(2, 1), "g 10|h 10|10");
+    EXPECT_EQ(Scores(1, 2), "10|30|30");
+    EXPECT_EQ(Scores(2, 1), "10|10|10");
     d.Click("Step");  // (2,1): (2,2) g 20 f 30, then the end is found
-    EXPECT_EQ(Scores(2, 2), "g 20|h 20|30");
+    EXPECT_EQ(Scores(2, 2), "20|20|30");
     EXPECT_TRUE(Screen().board().findSucceed);
     d.Click(Cell(4, 3));
     d.Click(Cell(4, 3));
@@ -76,6 +73,20 @@ TEST_F(TestBoard, TwoStartsAreRefused) {
     d.Click("Find");
     EXPECT_NE(d.Text("Log").find("Start 点仅能有一个"), std::string::npos);
     EXPECT_EQ(d.Text("Status"), "尚未开始寻路");
+}
+
+// Scores of three digits each (a long way round a wall) stay apart in every cell.
+TEST_F(TestBoard, ThreeDigitScoresDoNotOverlap) {
+    for (auto& cell : Screen().board().boardLists) {
+        cell.gCost = "140";
+        cell.hCost = "130";
+        cell.fCost = "270";
+    }
+    Screen().RefreshShow();
+    d.Frame();
+    d.Shot("faker-three-digits");
+    const std::vector<std::string> problems = ui::CheckLayout(*d.ui().root());
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 }  // namespace

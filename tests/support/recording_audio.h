@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -35,7 +36,7 @@ public:
     }
     bool IsPlaying(ui::AudioChannel channel) const override { return state(channel).playing; }
     void SetVolume(ui::AudioChannel channel, float volume) override {
-        volumes[static_cast<int>(channel)] = volume;
+        volumes[static_cast<int>(channel)] = std::clamp(volume, 0.0f, 1.0f);  // as outputs do
     }
     float Volume(ui::AudioChannel channel) const override {
         return volumes[static_cast<int>(channel)];

@@ -22,14 +22,15 @@ namespace qm::test {
 // types, advances frames and reads what the nodes show.
 class UiDriver {
 public:
-    UiDriver() {
+    // scale: the window's size as a multiple of the canvas (1 to 2), as --ui-scale sets it.
+    explicit UiDriver(float scale = 1) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             ADD_FAILURE() << "SDL: " << SDL_GetError();
         }
         IMG_Init(IMG_INIT_PNG);
-        auto window = ui::Window::Open({"test", true, false, 1});
+        auto window = ui::Window::Open({"test", true, false, scale});
         if (!window) ADD_FAILURE() << window.message();
         window_ = std::move(window.value());
         auto fonts = ui::Fonts::Open();

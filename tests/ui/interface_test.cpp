@@ -1,22 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "support/plain_scene.h"
 #include "support/ui_driver.h"
 
 namespace qm::ui {
 namespace {
 
-// A scene built by the test.
-class TestScene final : public Scene {
-public:
-    explicit TestScene(Interface& ui) : Scene(ui) {}
-};
-
 class Tree : public ::testing::Test {
 protected:
     void SetUp() override {
-        d.ui().RegisterScene("A", [](Interface& ui) { return std::make_unique<TestScene>(ui); });
-        d.ui().RegisterScene("B", [](Interface& ui) { return std::make_unique<TestScene>(ui); });
+        d.ui().RegisterScene("A", [] { return std::make_unique<test::PlainScene>(); });
+        d.ui().RegisterScene("B", [] { return std::make_unique<test::PlainScene>(); });
         d.ui().LoadScene("A");
+        d.Frame();
     }
     Node& Root() { return *d.ui().root(); }
     Node& Box(Node& parent, const char* name, float x, float y, float w, float h) {
@@ -28,30 +24,109 @@ protected:
     test::UiDriver d;
 };
 
-TEST_F(Tree, LaysOutByAnchorsStacksAndFittedHeights) {
+TEST_F(Tree, LaysOutByAnchorsAndColumnsWithFittedHeights) {
     Node& panel = Root().Add("Panel");
     panel.Place(0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 400, 300);
     Node& fill = panel.Add("Fill");
     fill.Stretch(10, 20, 30, 40);
     Node& list = panel.Add("List");
     list.SetRect(0, 0, 200, 0);
-    list.fitHeight = true;
-    list.stack = {Stack::Axis::Vertical, 5, 10};
+    list.height = Sizing::Fit();
+    list.flow = {Flow::Axis::Column, 5, Insets::All(10)};
     for (float h : {20.0f, 30.0f})
-        list.Add().SetSize(50, h);
+        list.Add().height = Sizing::Px(h);
     d.Frame();
     EXPECT_EQ(panel.rect(), (Rect{440, 210, 400, 300}));
     EXPECT_EQ(fill.rect(), (Rect{450, 230, 360, 240}));
     EXPECT_EQ(list.rect().h, 10 + 20 + 5 + 30 + 10);
-    EXPECT_EQ(list.children()[1]->rect(), (Rect{450, 245, 180, 30}));
+    EXPECT_EQ(list.children()[1]->rect(), (Rect{450, 245, 180, 30}));  // stretched across
+}
+
+// A row: fixed and fitted widths first, then what is left shared by weight; across, each
+// child by the row's alignment.
+TEST_F(Tree, ARowSharesWhatIsLeftByWeightAndAlignsAcross) {
+    Node& row = Root().Add("Row");
+    row.SetRect(0, 0, 500, 60);
+    row.flow = {Flow::Axis::Row, 10, Insets::Sides(20, 0), Align::Center};
+    Node& fixed = row.Add("Fixed");
+    fixed.SetSize(100, 20);
+    Node& one = row.Add("One");
+    one.width = Sizing::Fill(1);
+    one.height = Sizing::Px(30);
+    Node& three = row.Add("Three");
+    three.width = Sizing::Fill(3);
+    Node& label = row.Add("Label");
+    label.width = label.height = Sizing::Fit();
+    auto& text = label.Attach<Label>("木料", TextStyle{20});
+    text.style.wrap = false;
+    d.Frame();
+    const float labelW = label.rect().w;
+    EXPECT_GT(labelW, 30);
+    const float left = 500 - 40 - 30 - 100 - labelW;  // room for the two that fill
+    EXPECT_EQ(fixed.rect(), (Rect{20, 20, 100, 20}));
+    EXPECT_NEAR(one.rect().w, left / 4, 0.5f);  // in whole pixels
+    EXPECT_NEAR(three.rect().w, left * 3 / 4, 0.5f);
+    EXPECT_EQ(one.rect().w + three.rect().w, left);
+    EXPECT_FLOAT_EQ(one.rect().y, 15);   // centred, 30 of 60
+    EXPECT_FLOAT_EQ(three.rect().h, 0);  // nothing to fit, centred in the middle
+    EXPECT_FLOAT_EQ(label.rect().Right(), 480);
+}
+
+TEST_F(Tree, HiddenChildrenTakeNoRoomInAFlow) {
+    Node& column = Root().Add("Column");
+    column.SetRect(0, 0, 200, 0);
+    column.height = Sizing::Fit();
+    column.flow = {Flow::Axis::Column, 8, {}};
+    Node& a = column.Add("A");
+    a.height = Sizing::Px(40);
+    Node& hidden = column.Add("Hidden");
+    hidden.height = Sizing::Px(100);
+    hidden.visible = false;
+    Node& b = column.Add("B");
+    b.height = Sizing::Px(40);
+    d.Frame();
+    EXPECT_EQ(b.rect().y, 48);
+    EXPECT_EQ(column.rect().h, 88);
+    hidden.visible = true;
+    d.Frame();
+    EXPECT_EQ(b.rect().y, 156);
+}
+
+// The layout reads anchors and sizes and writes only rectangles: a second pass, a scroll and
+// a fitted pivot leave every input as it was.
+TEST_F(Tree, TheLayoutNeverRewritesItsInputs) {
+    Node& card = Root().Add("Card");
+    card.Place(0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 300, 0);
+    card.height = Sizing::Fit();
+    card.flow.axis = Flow::Axis::Column;
+    Node& view = card.Add("View");
+    view.height = Sizing::Fit(100);
+    auto& scroll = view.Attach<ScrollArea>();
+    Node& content = view.Add("Content");
+    content.anchors = {{0, 0}, {1, 0}, {0, 0}, {0, 0}};
+    content.height = Sizing::Fit();
+    content.flow.axis = Flow::Axis::Column;
+    content.Add().height = Sizing::Px(400);
+    const Anchors cardAnchors = card.anchors, contentAnchors = content.anchors;
+    d.Frame(2);
+    scroll.offset = 120;
+    d.Frame(2);
+    EXPECT_EQ(card.rect(), (Rect{490, 310, 300, 100}));
+    EXPECT_EQ(content.rect(), (Rect{490, 310 - 120, 300, 400}));
+    EXPECT_EQ(card.anchors.offsetMin, cardAnchors.offsetMin);
+    EXPECT_EQ(card.anchors.offsetMax, cardAnchors.offsetMax);
+    EXPECT_EQ(content.anchors.offsetMin, contentAnchors.offsetMin);
+    EXPECT_EQ(content.anchors.offsetMax, contentAnchors.offsetMax);
+    EXPECT_EQ(card.height, Sizing::Fit());
+    EXPECT_EQ(view.scroll.y, 120);
 }
 
 TEST_F(Tree, AFittedNodeStaysCentredOnItsPivot) {
     Node& card = Root().Add("Card");
     card.Place(0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 300, 0);
-    card.fitHeight = true;
-    card.stack = {Stack::Axis::Vertical, 0, 0};
-    card.Add().SetSize(300, 200);
+    card.height = Sizing::Fit();
+    card.flow.axis = Flow::Axis::Column;
+    card.Add().height = Sizing::Px(200);
     d.Frame();
     EXPECT_EQ(card.rect(), (Rect{490, 260, 300, 200}));
     EXPECT_EQ(card.children()[0]->rect().y, 260);
@@ -64,13 +139,28 @@ TEST_F(Tree, TheHitTestListsFrontMostFirstAndSkipsHiddenAndClipped) {
     Node& hidden = Box(Root(), "Hidden", 0, 0, 400, 400);
     hidden.visible = false;
     Node& clip = Root().Add("Clip");
-    clip.SetRect(300, 300, 50, 50);
+    clip.SetRect(500, 500, 50, 50);
     clip.clipChildren = true;
-    Box(clip, "Outside", 360, 360, 40, 40);
+    Node& half = Box(clip, "Half", 25, 25, 50, 50);  // its lower right lies outside the clip
     d.Frame();
     EXPECT_EQ(d.ui().HitTest({120, 120}), (std::vector<Node*>{&later, &front, &back}));
     EXPECT_EQ(d.ui().HitTest({60, 60}), (std::vector<Node*>{&front, &back}));
     EXPECT_EQ(d.ui().HitTest({380, 380}), (std::vector<Node*>{&back}));
+    EXPECT_EQ(d.ui().HitTest({540, 540}), (std::vector<Node*>{&half}));
+    EXPECT_TRUE(d.ui().HitTest({560, 560}).empty());  // on the child, outside the clip
+}
+
+TEST_F(Tree, AHandleIsEmptyFromTheMomentItsNodeIsDestroyed) {
+    Node& owner = Root().Add("Owner");
+    Node& child = owner.Add("Child");
+    NodeRef ref(child);
+    EXPECT_TRUE(ref.Is(&child));
+    EXPECT_EQ(ref->name, "Child");
+    owner.Destroy();
+    EXPECT_FALSE(ref);  // before the end of the frame removes it
+    EXPECT_EQ(ref.get(), nullptr);
+    d.Frame();
+    EXPECT_FALSE(d.Has("Child"));
 }
 
 TEST_F(Tree, AClickReachesOnlyTheNodeThatWasPressedAndReleased) {
@@ -142,6 +232,26 @@ TEST_F(Tree, RoutinesRunEachFrameAndEndWithTheirNode) {
     EXPECT_EQ(d.ui().routines().running(), 0u);
 }
 
+Routine WaitFor(const bool* ready, int* resumed) {
+    co_await Until{[ready] { return *ready; }};
+    ++*resumed;
+    co_await Until{[] { return true; }};  // holds already: no frame passes
+    ++*resumed;
+}
+
+TEST_F(Tree, ARoutineWaitsUntilItsConditionHolds) {
+    Node& owner = Root().Add("Owner");
+    bool ready = false;
+    int resumed = 0;
+    d.ui().StartRoutine(owner, WaitFor(&ready, &resumed));
+    d.Frame(10);
+    EXPECT_EQ(resumed, 0);
+    ready = true;
+    d.Frame();
+    EXPECT_EQ(resumed, 2);
+    EXPECT_EQ(d.ui().routines().running(), 0u);
+}
+
 TEST_F(Tree, ASceneChangeEndsTheOldTreeAndItsRoutines) {
     Node& owner = Root().Add("Owner");
     int frames = 0;
@@ -165,9 +275,9 @@ TEST_F(Tree, AScrollAreaMovesByWheelAndDrag) {
     view.SetRect(100, 100, 300, 200);
     auto& scroll = view.Attach<ScrollArea>();
     Node& content = view.Add("Content");
-    content.Stretch();
-    content.fitHeight = true;
-    content.stack = {Stack::Axis::Vertical, 0, 0};
+    content.anchors = {{0, 0}, {1, 0}, {0, 0}, {0, 0}};
+    content.height = Sizing::Fit();
+    content.flow.axis = Flow::Axis::Column;
     content.Add().SetSize(300, 500);
     d.Frame(2);
     EXPECT_EQ(scroll.MaxOffset(view), 300);
@@ -184,6 +294,30 @@ TEST_F(Tree, AScrollAreaMovesByWheelAndDrag) {
     d.ui().Wheel(-100);
     d.Frame();
     EXPECT_EQ(scroll.offset, 300);  // never past the end
+}
+
+// A log's scroll area keeps its end in view as it grows, until the player scrolls up.
+TEST_F(Tree, AScrollAreaFollowsTheEndUntilScrolledUp) {
+    Node& view = Root().Add("View");
+    view.SetRect(0, 0, 300, 100);
+    auto& scroll = view.Attach<ScrollArea>();
+    scroll.followEnd = true;
+    Node& content = view.Add("Content");
+    content.anchors = {{0, 0}, {1, 0}, {0, 0}, {0, 0}};
+    content.height = Sizing::Fit();
+    content.flow.axis = Flow::Axis::Column;
+    for (int i = 0; i < 3; ++i) {
+        content.Add().height = Sizing::Px(80);
+        d.Frame(2);
+        EXPECT_EQ(scroll.offset, 80 * (i + 1) - 100 > 0 ? 80 * (i + 1) - 100 : 0);
+    }
+    d.ui().PointerMove({150, 50});
+    d.ui().Wheel(1);
+    d.Frame();
+    const float up = scroll.offset;
+    content.Add().height = Sizing::Px(80);
+    d.Frame(2);
+    EXPECT_EQ(scroll.offset, up);
 }
 
 TEST_F(Tree, TypingGoesToTheFocusedInputWithComposingAndPaste) {
@@ -208,6 +342,25 @@ TEST_F(Tree, TypingGoesToTheFocusedInputWithComposingAndPaste) {
     EXPECT_EQ(input.text, "李太白");
 }
 
+TEST_F(Tree, ASliderKeepsItsValueInItsRange) {
+    Node& node = Root().Add("Slider");
+    node.SetRect(100, 100, 300, 28);
+    auto& slider = node.Attach<Slider>();
+    slider.minValue = 1;
+    slider.maxValue = 100;
+    slider.wholeNumbers = true;
+    std::vector<float> changes;
+    slider.onChange = [&](float v) { changes.push_back(v); };
+    slider.SetValue(37.6f, true);
+    slider.SetValue(500, true);
+    slider.SetValue(std::nanf(""), true);
+    slider.SetValue(1, true);  // unchanged: not reported
+    EXPECT_EQ(changes, (std::vector<float>{38, 100, 1}));
+    d.Frame();
+    d.Click(node);  // the middle of the track
+    EXPECT_NEAR(slider.value, 50.5f, 1);
+}
+
 TEST_F(Tree, ADropdownOpensOverEverythingAndPicks) {
     Node& node = Root().Add("Choice");
     node.SetRect(100, 100, 200, 40);
@@ -223,6 +376,43 @@ TEST_F(Tree, ADropdownOpensOverEverythingAndPicks) {
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(dropdown.value, 1);
     EXPECT_FALSE(dropdown.open());
+}
+
+// A panel closed while its drop-down is open takes the open list with it; a click where the
+// list was reaches nothing that is gone.
+TEST_F(Tree, ADropdownDestroyedWhileOpenClosesItsList) {
+    Node& panel = Root().Add("Panel");
+    Node& node = panel.Add("Choice");
+    node.SetRect(100, 100, 200, 40);
+    auto& dropdown = node.Attach<Dropdown>();
+    dropdown.options = {"一号服务器", "二号服务器"};
+    int picked = -1;
+    dropdown.onChange = [&](int v) { picked = v; };
+    d.Frame();
+    d.Click(node);
+    ASSERT_TRUE(d.Has("DropdownLayer"));
+    const Point option = d.Get("Option1").rect().Center();
+    panel.Destroy();
+    d.ui().PointerDown(option);  // within the same frame: the list is still drawn
+    d.ui().PointerUp(option);
+    d.Frame();
+    EXPECT_FALSE(d.Has("DropdownLayer"));
+    d.ui().PointerDown(option);
+    d.ui().PointerUp(option);
+    d.Frame();
+    EXPECT_EQ(picked, -1);
+}
+
+TEST_F(Tree, AHiddenDropdownClosesItsList) {
+    Node& node = Root().Add("Choice");
+    node.SetRect(100, 100, 200, 40);
+    node.Attach<Dropdown>().options = {"一", "二"};
+    d.Frame();
+    d.Click(node);
+    ASSERT_TRUE(d.Has("DropdownLayer"));
+    node.visible = false;
+    d.Frame(2);
+    EXPECT_FALSE(d.Has("DropdownLayer"));
 }
 
 TEST_F(Tree, AProgressBarFillsItsShare) {

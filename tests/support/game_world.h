@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/io/files.h"
+#include "managers/data_manager.h"
+#include "managers/gui_manager.h"
+#include "managers/sound_manager.h"
+#include "managers/support.h"
+#include "screens/game_context.h"
+#include "screens/scenes.h"
+#include "support/recording_audio.h"
+#include "support/ui_driver.h"
+
+namespace qm::test {
+
+// The whole game around a headless interface, as the game builds it: the real managers on the
+// game's own tables (no files are written), the recording audio output, and every scene
+// registered. Scenes are opened through the interface, as the game does.
+class GameWorld final : public AppControl {
+public:
+    explicit GameWorld(UiDriver& driver, std::uint64_t seed = 1) : d(driver), gui(driver.ui()) {
+        RegisterScenes(d.ui(), [this]() -> GameContext& { return *context; });
+        Result<std::string> tables = ReadFileBytes(std::string(QM_CONTENT_DIR) + "/tables.json");
+        if (!tables) ADD_FAILURE() << tables.message();
+        DataManager::Options options;
+        options.tablesText = tables ? tables.value() : std::string();
+        options.seed = seed;
+        options.firstScene = {};  // the test opens what it looks at
+        auto created = DataManager::Create(std::move(options), gui, *this);
+        if (!created) {
+            ADD_FAILURE() << created.message();
+            return;
+        }
+        data = std::move(created.value());
+        sound = std::make_unique<SoundManager>(audio, data->Config, data->random());
+        support = std::make_unique<Support>(data->random());
+        context.emplace(GameContext{d.ui(), *data, gui, *sound, *support, d.ui().theme()});
+    }
+    ~GameWorld() override { d.ui().Shutdown(); }
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    // Switches to the scene and runs the frames that show it.
+    void Open(const std::string& scene, int frames = 2) {
+        d.ui().LoadScene(scene);
+        d.Frame(frames);
+    }
+
+    std::string_view ActiveScene() const override { return d.ui().ActiveScene(); }
+    void LoadScene(std::string_view name) override {
+        if (!name.empty()) d.ui().LoadScene(name);
+    }
+    void Quit() override { ++quits; }
+
+    UiDriver& d;
+    GUIManager gui;
+    std::unique_ptr<DataManager> data;
+    RecordingAudio audio;
+    std::unique_ptr<SoundManager> sound;
+    std::unique_ptr<Support> support;
+    std::optional<GameContext> context;
+    int quits = 0;
+};
+
+}  // namespace qm::test
