@@ -190,6 +190,20 @@ TEST_F(Popups, TheSettingsPanelIsMadeOncePerSceneAndRefreshedEachTime) {
     EXPECT_EQ(refreshed, 3);
 }
 
+TEST(PopupsWithoutAScene, AQuestionIsNotShownAndSaysSo) {
+    test::UiDriver d;
+    GUIManager gui{d.ui()};
+    bool answered = false;
+    EXPECT_FALSE(gui.SetConfirm(
+        "确认", "", [&] { answered = true; }, [&] { answered = true; }));
+    d.ui().RegisterScene("A", [](ui::Interface& ui) { return std::make_unique<PlainScene>(ui); });
+    d.ui().LoadScene("A");
+    EXPECT_TRUE(gui.SetConfirm("确认", "", {}, {}));
+    d.Frame();
+    EXPECT_TRUE(d.Has("Confirm"));
+    EXPECT_FALSE(answered);
+}
+
 TEST(Dates, TodayAndNow) {
     const int today = GUIManager::GetDateInt();
     EXPECT_GT(today, 20240101);
