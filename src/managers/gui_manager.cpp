@@ -37,15 +37,16 @@ void GUIManager::SetAlert(std::string_view titleText, std::string_view infoText,
     ui::Mount<Alert>(*root, "Alert").InitText(titleText, infoText, std::move(callback));
 }
 
-void GUIManager::SetConfirm(std::string_view titleText, std::string_view infoText,
+bool GUIManager::SetConfirm(std::string_view titleText, std::string_view infoText,
                             std::function<void()> sureCallback,
                             std::function<void()> cancelCallback, std::string_view cancelText,
                             std::string_view sureText) {
     ui::Node* root = canvas();
-    if (!root) return;
+    if (!root) return false;
     ui::Mount<Confirm>(*root, "Confirm")
         .InitText(titleText, infoText, std::move(sureCallback), std::move(cancelCallback),
                   cancelText, sureText);
+    return true;
 }
 
 void GUIManager::SetInputConfirm(std::string_view titleText, std::string_view infoText,

@@ -28,7 +28,7 @@ public:
 
     void SetAlert(std::string_view titleText, std::string_view infoText,
                   std::function<void()> callback = {}) override;
-    void SetConfirm(std::string_view titleText, std::string_view infoText,
+    bool SetConfirm(std::string_view titleText, std::string_view infoText,
                     std::function<void()> sureCallback, std::function<void()> cancelCallback,
                     std::string_view cancelText = "放 弃",
                     std::string_view sureText = "确 定") override;

@@ -14,8 +14,11 @@ namespace {
 class NoDialogs final : public qm::Dialogs {
 public:
     void SetAlert(std::string_view, std::string_view, std::function<void()>) override {}
-    void SetConfirm(std::string_view, std::string_view, std::function<void()>,
-                    std::function<void()>, std::string_view, std::string_view) override {}
+    // Shown to nobody, so never answered.
+    bool SetConfirm(std::string_view, std::string_view, std::function<void()>,
+                    std::function<void()>, std::string_view, std::string_view) override {
+        return true;
+    }
     void SetRemind(std::string_view, float) override {}
 };
 

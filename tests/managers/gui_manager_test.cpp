@@ -223,6 +223,21 @@ TEST_F(Popups, ASecondManagerDoesNothing) {
     EXPECT_EQ(called, 0);
 }
 
+TEST(PopupsWithoutAScene, AQuestionIsNotShownAndSaysSo) {
+    test::UiDriver d;
+    GUIManager gui{d.ui()};
+    bool answered = false;
+    EXPECT_FALSE(gui.SetConfirm(
+        "确认", "", [&] { answered = true; }, [&] { answered = true; }));
+    d.ui().RegisterScene("A", [] { return std::make_unique<ClickScene>(); });
+    d.ui().LoadScene("A");
+    d.Frame();
+    EXPECT_TRUE(gui.SetConfirm("确认", "", {}, {}));
+    d.Frame();
+    EXPECT_TRUE(d.Has("Confirm"));
+    EXPECT_FALSE(answered);
+}
+
 TEST(Dates, TodayAndNow) {
     const int today = GUIManager::GetDateInt();
     EXPECT_GT(today, 20240101);

@@ -18,6 +18,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }

@@ -15,6 +15,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 using ui::AudioChannel;
 using Call = test::RecordingAudio::Call;
 

@@ -11,6 +11,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 // UTF-8 length of n Chinese characters.
 constexpr std::size_t Chars(std::size_t n) {
     return 3 * n;

@@ -47,18 +47,23 @@ public:
                           {},
                           {}});
     }
-    void SetConfirm(std::string_view titleText, std::string_view infoText,
+    bool SetConfirm(std::string_view titleText, std::string_view infoText,
                     std::function<void()> sureCallback, std::function<void()> cancelCallback,
                     std::string_view cancelText, std::string_view sureText) override {
+        if (refuseQuestions) return false;
         popups.push_back({"confirm", std::string(titleText), std::string(infoText), 0,
                           std::move(sureCallback), std::move(cancelCallback),
                           std::string(cancelText), std::string(sureText)});
+        return true;
     }
     void SetRemind(std::string_view infoText, float rate) override {
         popups.push_back({"remind", {}, std::string(infoText), rate, {}, {}, {}, {}});
     }
 
     std::vector<Popup> popups;
+    // Acts as an interface with nowhere to show a question: SetConfirm records nothing and
+    // answers false.
+    bool refuseQuestions = false;
 };
 
 class RecordingHost final : public GameHost {

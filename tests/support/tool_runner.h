@@ -26,13 +26,15 @@ inline std::string ReadAll(FILE* f) {
     return text;
 }
 
-// Runs quillmere-tool with a shell-quoted argument string.
-inline ToolRun RunTool(const std::string& args) {
+// Runs quillmere-tool with a shell-quoted argument string, in the folder given (or in the
+// test's own current folder when it is empty).
+inline ToolRun RunTool(const std::string& args, const std::string& folder = {}) {
     char errPath[] = "/tmp/qm-tool-err-XXXXXX";
     const int fd = ::mkstemp(errPath);
     if (fd < 0) return {};
     ::close(fd);
-    const std::string command = std::string(QM_TOOL_PATH) + " " + args + " 2>" + errPath;
+    const std::string enter = folder.empty() ? "" : "cd '" + folder + "' && ";
+    const std::string command = enter + QM_TOOL_PATH + " " + args + " 2>" + errPath;
     ToolRun run;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         run.out = ReadAll(pipe);
@@ -58,6 +60,7 @@ public:
     }
     ~ScratchDir() { std::filesystem::remove_all(path_); }
     std::string operator/(const std::string& file) const { return (path_ / file).string(); }
+    std::string path() const { return path_.string(); }
     void Write(const std::string& file, const std::string& bytes) const {
         std::ofstream(path_ / file, std::ios::binary) << bytes;
     }

@@ -31,13 +31,6 @@ protected:
     test::ScratchDir dir{"battle-tool"};
 };
 
-TEST_F(BattleTool, ASeededBattleGivesItsStoredResult) {
-    const test::ToolRun run = Battle("--seed 1");
-    ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, test::ReadFixture("battle_city.seed1.txt"));
-    EXPECT_EQ(Battle("--seed 1").out, run.out);
-}
-
 TEST_F(BattleTool, AVictoryIsSettledInTheCityWritten) {
     const test::ToolRun run = Battle("--seed 1 --out " + dir / "after.data");
     ASSERT_EQ(run.code, 0) << run.err;

@@ -11,6 +11,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 // Runs the tool's route command with a shell-quoted argument string.
 test::ToolRun Route(const std::string& args) {
     return test::RunTool("route " + args);

@@ -127,6 +127,21 @@ TEST_F(Tool, ShowSettingsHidesTheToken) {
     EXPECT_NE(run.out.find("\"music\": 0.6"), std::string::npos);
 }
 
+TEST_F(Tool, WritesABareFileNameToTheCurrentFolder) {
+    const std::string tables = " --content " + Tables();
+    for (const std::string& args :
+         {"new-city --out new.data" + tables, "simulate --new --days 4 --out sim.data" + tables,
+          "battle --target 0 --squads 1:1 --seed 1 --out battle.data" + tables}) {
+        const Outcome run = test::RunTool(args, dir.path());
+        EXPECT_EQ(run.code, 0) << args << ": " << run.err;
+    }
+    for (const char* file : {"new.data", "sim.data", "battle.data"}) {
+        const Outcome saved =
+            Exec(std::string("save show ") + Path(file) + " --content " + Tables());
+        EXPECT_EQ(saved.code, 0) << file << ": " << saved.err;
+    }
+}
+
 class Simulate : public Tool {
 protected:
     Outcome Sim(const std::string& args) {

@@ -17,6 +17,8 @@
 namespace qm::ui {
 namespace {
 
+using test::PrintTo;
+
 // A mono 16-bit WAV file holding a quiet sine.
 std::vector<std::uint8_t> SineWav(double seconds, int rate = 22050) {
     const auto frames = static_cast<std::uint32_t>(seconds * rate);

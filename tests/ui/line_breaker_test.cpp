@@ -11,6 +11,8 @@
 namespace qm::ui {
 namespace {
 
+using test::PrintTo;
+
 // Every character one unit wide, so widths read as character counts.
 std::vector<MeasuredChar> Measure(std::u32string_view text) {
     std::vector<MeasuredChar> chars;

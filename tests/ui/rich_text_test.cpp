@@ -16,6 +16,8 @@ void PrintTo(const TextSpan& s, std::ostream* os) {
 
 namespace {
 
+using test::PrintTo;
+
 constexpr Color kBase = palette::kInk;
 constexpr Color kRed{0xFF, 0, 0, 0xFF};
 constexpr Color kGreen{0, 0xFF, 0, 0xFF};

@@ -39,11 +39,12 @@ public:
         Print("alert", titleText, infoText);
         pending_.push_back(std::move(callback));
     }
-    void SetConfirm(std::string_view titleText, std::string_view infoText,
+    bool SetConfirm(std::string_view titleText, std::string_view infoText,
                     std::function<void()> sureCallback, std::function<void()>, std::string_view,
                     std::string_view) override {
         Print("confirm", titleText, infoText);
         pending_.push_back(std::move(sureCallback));
+        return true;
     }
     void SetRemind(std::string_view infoText, float) override {
         if (!mute) Print("remind", "", infoText);

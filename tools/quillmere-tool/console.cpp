@@ -11,12 +11,13 @@ void ConsoleDialogs::SetAlert(std::string_view titleText, std::string_view infoT
     if (callback) callback();
 }
 
-void ConsoleDialogs::SetConfirm(std::string_view titleText, std::string_view infoText,
+bool ConsoleDialogs::SetConfirm(std::string_view titleText, std::string_view infoText,
                                 std::function<void()>, std::function<void()> cancelCallback,
                                 std::string_view, std::string_view) {
     std::cerr << "confirm\t" << titleText << '\t' << infoText << '\n';
     // Nobody is there to agree.
     if (cancelCallback) cancelCallback();
+    return true;
 }
 
 void ConsoleDialogs::SetRemind(std::string_view infoText, float) {

@@ -165,12 +165,13 @@ public:
         printer_.Popup("alert", titleText, infoText);
         if (callback) pending_.push_back(std::move(callback));
     }
-    void SetConfirm(std::string_view titleText, std::string_view infoText,
+    bool SetConfirm(std::string_view titleText, std::string_view infoText,
                     std::function<void()> sureCallback, std::function<void()> cancelCallback,
                     std::string_view, std::string_view) override {
         printer_.Popup("confirm", titleText, infoText);
         auto& answer = accept_ ? sureCallback : cancelCallback;
         if (answer) pending_.push_back(std::move(answer));
+        return true;
     }
     void SetRemind(std::string_view infoText, float) override {
         printer_.Popup("remind", "", infoText);

@@ -19,7 +19,7 @@ class ConsoleDialogs final : public Dialogs {
 public:
     void SetAlert(std::string_view titleText, std::string_view infoText,
                   std::function<void()> callback) override;
-    void SetConfirm(std::string_view titleText, std::string_view infoText,
+    bool SetConfirm(std::string_view titleText, std::string_view infoText,
                     std::function<void()> sureCallback, std::function<void()> cancelCallback,
                     std::string_view cancelText, std::string_view sureText) override;
     void SetRemind(std::string_view infoText, float rate) override;

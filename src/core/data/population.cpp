@@ -82,7 +82,7 @@ void SaveData::AskVagrants() {
     GameHost& host = services_->host;
     host.SetPause(true);
     // The day goes on at once; the answer, whenever it comes, settles them tomorrow.
-    services_->dialogs.SetConfirm(
+    const bool asked = services_->dialogs.SetConfirm(
         "流民到来",
         Format("一群流民来到了领地附近，他们派人过来询问，是否可以入城讨生活。\n\n"
                "　　传讯官大致看了一眼，有{0:0}位流浪的人聚集在外面。如果您允许他们进来，"
@@ -97,6 +97,12 @@ void SaveData::AskVagrants() {
             host.SetPause(false);
         },
         "驱赶", "安置");
+    if (!asked) {
+        // Nobody can answer, so they are turned away and the clock must not wait for it.
+        log::Error("流民到来的询问无法显示，按驱赶处理");
+        vagrant = 0;
+        host.SetPause(false);
+    }
 }
 
 }  // namespace qm

@@ -18,8 +18,9 @@ public:
     // A message box with one close button; callback runs when it is closed.
     virtual void SetAlert(std::string_view titleText, std::string_view infoText,
                           std::function<void()> callback = {}) = 0;
-    // Two buttons; the chosen one's callback runs, then the pop-up goes away.
-    virtual void SetConfirm(std::string_view titleText, std::string_view infoText,
+    // Two buttons; the chosen one's callback runs, then the pop-up goes away. False when the
+    // question could not be shown (nowhere to show it): then neither callback ever runs.
+    virtual bool SetConfirm(std::string_view titleText, std::string_view infoText,
                             std::function<void()> sureCallback,
                             std::function<void()> cancelCallback,
                             std::string_view cancelText = "放 弃",

@@ -192,6 +192,7 @@ Result<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::
 }
 
 Status CreateDirectories(const std::filesystem::path& dir) {
+    if (dir.empty()) return Status::Ok();  // the parent of a bare file name: the current folder
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {

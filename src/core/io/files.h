@@ -31,7 +31,8 @@ Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
 // stamp`, with "-2", "-3", ... appended if that name is taken. Returns the new path.
 Result<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view stamp);
 
-// Like `mkdir -p`: fine if the folder already exists.
+// Like `mkdir -p`: fine if the folder already exists. An empty path is the current folder
+// (the parent of a bare file name), so there is nothing to create.
 Status CreateDirectories(const std::filesystem::path& dir);
 
 }  // namespace qm

@@ -13,6 +13,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 using actions::DismissResult;
 using actions::EmployResult;
 using Keys = std::vector<std::string>;

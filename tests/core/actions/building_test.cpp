@@ -13,6 +13,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 using actions::BuildResult;
 using actions::DestroyResult;
 using Keys = std::vector<std::string>;

@@ -14,6 +14,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 using actions::FireResult;
 using actions::InjectResult;
 using actions::NormalDrawCheck;

@@ -10,6 +10,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 using actions::TicketResult;
 using actions::TradeResult;
 

@@ -11,6 +11,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 class Tutorial : public ::testing::Test {
 protected:
     test::TestWorld world;

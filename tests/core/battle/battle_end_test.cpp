@@ -7,6 +7,8 @@
 namespace qm::battle {
 namespace {
 
+using test::PrintTo;
+
 class BattleEnd : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -10,6 +10,8 @@
 namespace qm::battle {
 namespace {
 
+using test::PrintTo;
+
 class States : public ::testing::Test {
 protected:
     FightArmyItem& Put(int x, int y, Belong side, const ArmyItemFormat& troop) {

@@ -12,6 +12,8 @@
 namespace qm::battle {
 namespace {
 
+using test::PrintTo;
+
 // Cell number on the 8-wide test grid.
 int At(int x, int y) {
     return (y - 1) * AStartTest::kColumns + (x - 1);

@@ -16,6 +16,8 @@
 namespace qm::battle {
 namespace {
 
+using test::PrintTo;
+
 using XY = std::pair<int, int>;
 
 int At(XY p) {

@@ -11,6 +11,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 using Json = nlohmann::ordered_json;
 
 Json FixtureJson() {

@@ -7,6 +7,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 class BuildingRefresh : public ::testing::Test {
 protected:
     test::TestWorld world;

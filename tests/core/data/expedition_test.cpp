@@ -11,6 +11,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 using March = AdventureInfo::NowStatus;
 using Aim = AdventureInfo::SentryAim;
 

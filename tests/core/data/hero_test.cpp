@@ -7,6 +7,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 class Heroes : public ::testing::Test {
 protected:
     Hero Recruit(int templateId, int slot = 0) {

@@ -11,6 +11,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 // Scripted draws; when the script runs out, the low end of the range asked.
 struct DrawLog : test::ScriptedRandom {
     DrawLog() { drawWhenEmpty = false; }

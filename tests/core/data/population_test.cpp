@@ -12,6 +12,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 // Scripted draws; when the script runs out, the low end of the range asked.
 struct DrawLog : test::ScriptedRandom {
     DrawLog() { drawWhenEmpty = false; }
@@ -299,6 +301,24 @@ TEST_F(VagrantAnswer, SettlingThemAddsTheUnroundedOfferNextDay) {
     const float human = city.human;
     Step();
     EXPECT_FLOAT_EQ(city.human, human + offered);
+    EXPECT_FLOAT_EQ(city.vagrant, 0);
+}
+
+TEST_F(VagrantAnswer, AQuestionThatCannotBeShownIsRefusedAndTheClockRuns) {
+    world.excel.Const.childRate = 0;
+    world.excel.Const.deathRate = 0;
+    world.dialogs.refuseQuestions = true;
+    draws.floats = {1.6f, 2};
+    test::LogCapture log;
+    Step();
+    EXPECT_TRUE(world.dialogs.popups.empty());
+    EXPECT_FALSE(world.host.pause);
+    EXPECT_TRUE(log.Contains(log::Level::Error, "流民到来的询问无法显示"));
+
+    city.time["day"] = 13;
+    const float human = city.human;
+    Step();
+    EXPECT_FLOAT_EQ(city.human, human);
     EXPECT_FLOAT_EQ(city.vagrant, 0);
 }
 

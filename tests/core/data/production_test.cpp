@@ -12,6 +12,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 class Production : public ::testing::Test {
 protected:
     void SetUp() override {

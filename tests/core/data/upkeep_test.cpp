@@ -7,6 +7,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 class Upkeep : public ::testing::Test {
 protected:
     void SetUp() override {

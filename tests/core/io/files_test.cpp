@@ -242,4 +242,17 @@ TEST_F(FilesCreateDirectories, CreatesNestedFoldersAndReportsFilesInTheWay) {
     }
 }
 
+TEST_F(FilesCreateDirectories, ABareFileNameIsWrittenToTheCurrentFolder) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    const fs::path bare = "save.data";
+    const qm::Status folder = qm::CreateDirectories(bare.parent_path());
+    const qm::Status written = qm::WriteFileAtomic(bare, "city", qm::FileAccess::OwnerOnly);
+    fs::current_path(previous);
+    EXPECT_TRUE(folder.ok()) << folder.message();
+    EXPECT_TRUE(written.ok()) << written.message();
+    EXPECT_EQ(Names(), std::vector<std::string>{"save.data"});
+    EXPECT_EQ(Get(dir_ / "save.data"), "city");
+}
+
 }  // namespace

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "core/io/nrbf_stream.h"
+#include "support/case_name.h"
 
 namespace {
+
+using qm::test::PrintTo;
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;

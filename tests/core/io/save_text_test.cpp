@@ -13,6 +13,8 @@
 namespace qm {
 namespace {
 
+using test::PrintTo;
+
 using Json = nlohmann::ordered_json;
 
 struct Numbers {

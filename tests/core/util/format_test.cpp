@@ -9,8 +9,11 @@
 #include <string_view>
 
 #include "core/util/format.h"
+#include "support/case_name.h"
 
 namespace {
+
+using qm::test::PrintTo;
 
 constexpr float kNanF = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfF = std::numeric_limits<float>::infinity();

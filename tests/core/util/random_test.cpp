@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "core/util/random.h"
+#include "support/case_name.h"
 
 namespace {
+
+using qm::test::PrintTo;
 
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {

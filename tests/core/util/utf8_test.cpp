@@ -3,8 +3,11 @@
 #include <string>
 
 #include "core/util/utf8.h"
+#include "support/case_name.h"
 
 namespace {
+
+using qm::test::PrintTo;
 
 struct ValidityCase {
     const char* name;
