@@ -37,6 +37,7 @@ struct DrawContext {
 class Widget {
 public:
     virtual ~Widget() = default;
+    virtual const char* Kind() const { return "Widget"; }  // for dumps of the tree
 
     // The content's height for a node that fits its height, given its width.
     virtual std::optional<float> PreferredHeight(FrameContext&, Node&, float /*width*/) {

@@ -16,6 +16,7 @@ class Label final : public Widget {
 public:
     enum class VAlign { Top, Middle, Bottom };
     Label() = default;
+    const char* Kind() const override { return "Label"; }
     explicit Label(std::string initial, TextStyle textStyle = {})
         : text(std::move(initial)), style(textStyle) {}
 
@@ -39,6 +40,7 @@ private:
 class Image final : public Widget {
 public:
     Image() = default;
+    const char* Kind() const override { return "Image"; }
     explicit Image(Color fill, float cornerRadius = 0) : color(fill), radius(cornerRadius) {}
 
     std::string picture;  // resource path, as the tables give it; empty for a colour
@@ -59,6 +61,7 @@ class Button final : public Widget {
 public:
     explicit Button(Color base = palette::kWood, float cornerRadius = 8)
         : normal(base), radius(cornerRadius) {}
+    const char* Kind() const override { return "Button"; }
 
     Color normal;
     Color hover{0, 0, 0, 0};  // transparent: a lighter `normal`
@@ -84,6 +87,7 @@ private:
 // A value from 0 to 1 chosen by dragging a knob along a track.
 class Slider final : public Widget {
 public:
+    const char* Kind() const override { return "Slider"; }
     float value = 0;
     std::function<void(float)> onChange;
     Color track{0, 0, 0, 60};
@@ -107,6 +111,7 @@ private:
 // One line of text typed by the player, with the text an input method is composing.
 class TextInput final : public Widget {
 public:
+    const char* Kind() const override { return "TextInput"; }
     std::string text;
     std::string placeholder = "请输入...";
     TextStyle style;
@@ -139,6 +144,7 @@ private:
 // A choice from a list that opens below the button.
 class Dropdown final : public Widget {
 public:
+    const char* Kind() const override { return "Dropdown"; }
     std::vector<std::string> options;
     int value = 0;
     std::function<void(int)> onChange;
@@ -160,6 +166,7 @@ private:
 // named "Content" scrolls (fit its height to what it holds).
 class ScrollArea final : public Widget {
 public:
+    const char* Kind() const override { return "ScrollArea"; }
     float offset = 0;  // pixels scrolled down
     float wheelStep = 48;
     float maxHeight = 0;  // for a node that fits its height: the content's, up to this
@@ -182,6 +189,7 @@ private:
 // A fill bar: value of maxValue.
 class ProgressBar final : public Widget {
 public:
+    const char* Kind() const override { return "ProgressBar"; }
     int maxValue = 1;
     int value = 0;
     Color back{0, 0, 0, 80};
