@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <functional>
 #include <iostream>
+#include <optional>
 
+#include "app/drive_script.h"
 #include "core/io/files.h"
 #include "core/util/log.h"
 #include "managers/data_manager.h"
@@ -51,6 +54,65 @@ void SaveScreenshot(const ui::Window& window, const std::filesystem::path& file)
         log::Info("截图已保存：" + file.string());
     }
 }
+
+// What a key press does, from the keyboard or from a script. Escape is the back key, which
+// the game manager counts on its next frame.
+void PressKey(ui::Window& window, ui::Interface& interface, SDL_Keycode key, Uint16 mods,
+              bool& back) {
+    if (key == SDLK_ESCAPE) {
+        back = true;
+    } else if (key == SDLK_F11 || (key == SDLK_RETURN && (mods & KMOD_ALT))) {
+        window.ToggleFullscreen();
+    } else if (key == SDLK_F12) {
+        SaveScreenshot(window, ScreenshotName());
+    } else {
+        interface.KeyDown(key, mods);
+    }
+}
+
+// A script played over the frame loop (--drive): the runner's view of the game, and the
+// exit code it ends with.
+class ScriptedSession final : public drive::Host {
+public:
+    ScriptedSession(std::vector<drive::Step> steps, ui::Window& window, ui::Interface& interface,
+                    const DataManager* data, bool& back, std::function<void()> frame)
+        : runner_(std::move(steps)),
+          window_(window),
+          interface_(interface),
+          data_(data),
+          back_(back),
+          frame_(std::move(frame)) {}
+
+    // Once a frame, before it runs; false when the session is over.
+    bool Advance() { return Report(runner_.Advance(*this)) == drive::Runner::Outcome::GoOn; }
+    // After the frame loop, which may also have ended by itself.
+    int ExitCode() { return Report(runner_.GameEnded()) == drive::Runner::Outcome::Done ? 0 : 1; }
+
+    ui::Interface& ui() override { return interface_; }
+    void RunFrame() override { frame_(); }
+    std::optional<std::int64_t> DaysRun() const override {
+        return data_ ? std::optional<std::int64_t>(data_->daysRun()) : std::nullopt;
+    }
+    void PressKey(SDL_Keycode key) override { qm::PressKey(window_, interface_, key, 0, back_); }
+    Status Screenshot(const std::filesystem::path& file) override { return window_.SavePng(file); }
+
+private:
+    drive::Runner::Outcome Report(drive::Runner::Outcome outcome) {
+        if (outcome == drive::Runner::Outcome::Failed && !reported_) {
+            std::cerr << "drive: " << runner_.failure() << '\n';
+            reported_ = true;
+        }
+        return outcome;
+    }
+
+    drive::Runner runner_;
+    ui::Window& window_;
+    ui::Interface& interface_;
+    const DataManager* data_;
+    bool& back_;
+    std::function<void()> frame_;
+    bool reported_ = false;
+};
 
 }  // namespace
 
@@ -137,11 +199,29 @@ int RunGame(const GameOptions& options) {
         }
         interface.LoadScene(first);
 
+        bool back = false;
+        const auto frame = [&](float dt) {
+            if (data) {
+                data->Update(dt, back);
+            } else if (back) {
+                app.running = false;
+            }
+            back = false;
+            interface.Frame(dt);
+            interface.Render();
+        };
+        std::optional<ScriptedSession> script;
+        if (options.drive) {
+            script.emplace(*options.drive, **window, interface, data.get(), back, [&] {
+                frame(1.0f / 60);
+                (*window)->Present();
+            });
+        }
+
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         int frames = 0;
         while (app.running) {
-            bool back = false;
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 switch (e.type) {
@@ -171,36 +251,21 @@ int RunGame(const GameOptions& options) {
                     case SDL_TEXTEDITING:
                         interface.TextComposing(e.edit.text, e.edit.start);
                         break;
-                    case SDL_KEYDOWN: {
-                        const SDL_Keycode key = e.key.keysym.sym;
-                        const Uint16 mods = e.key.keysym.mod;
-                        if (key == SDLK_ESCAPE) {
-                            back = true;
-                        } else if (key == SDLK_F11 || (key == SDLK_RETURN && (mods & KMOD_ALT))) {
-                            (*window)->ToggleFullscreen();
-                        } else if (key == SDLK_F12) {
-                            SaveScreenshot(**window, ScreenshotName());
-                        } else {
-                            interface.KeyDown(key, mods);
-                        }
+                    case SDL_KEYDOWN:
+                        PressKey(**window, interface, e.key.keysym.sym, e.key.keysym.mod, back);
                         break;
-                    }
                     default:
                         break;
                 }
             }
+            if (script && !script->Advance()) break;
             const Uint64 now = SDL_GetPerformanceCounter();
-            const float dt = options.headless
+            // A script replays the same at any speed: its frames are 1/60 s.
+            const float dt = options.headless || script
                                  ? 1.0f / 60
                                  : static_cast<float>(static_cast<double>(now - last) / frequency);
             last = now;
-            if (data) {
-                data->Update(dt, back);
-            } else if (back) {
-                app.running = false;
-            }
-            interface.Frame(dt);
-            interface.Render();
+            frame(dt);
             ++frames;
             if (!options.screenshot.empty() && frames > options.frames) {
                 SaveScreenshot(**window, options.screenshot);
@@ -209,7 +274,7 @@ int RunGame(const GameOptions& options) {
             (*window)->Present();
         }
         if (data) data->OnApplicationQuit();
-        code = 0;
+        code = script ? script->ExitCode() : 0;
     }
     IMG_Quit();
     SDL_Quit();

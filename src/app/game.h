@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/drive_script.h"
 #include "core/util/result.h"
 
 namespace qm {
@@ -21,6 +23,7 @@ struct GameOptions {
     std::filesystem::path screenshot;
     int frames = 0;  // with a screenshot: taken after this many frames, then quit
     std::uint64_t seed = 0;
+    std::optional<std::vector<drive::Step>> drive;  // a script to play, then quit
 };
 
 // Builds the managers, opens the window and runs the frame loop until the player quits.

@@ -26,13 +26,13 @@ inline std::string ReadAll(FILE* f) {
     return text;
 }
 
-// Runs quillmere-tool with a shell-quoted argument string.
-inline ToolRun RunTool(const std::string& args) {
+// Runs a program with a shell-quoted argument string.
+inline ToolRun RunProgram(const std::string& program, const std::string& args) {
     char errPath[] = "/tmp/qm-tool-err-XXXXXX";
     const int fd = ::mkstemp(errPath);
     if (fd < 0) return {};
     ::close(fd);
-    const std::string command = std::string(QM_TOOL_PATH) + " " + args + " 2>" + errPath;
+    const std::string command = program + " " + args + " 2>" + errPath;
     ToolRun run;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         run.out = ReadAll(pipe);
@@ -46,6 +46,13 @@ inline ToolRun RunTool(const std::string& args) {
     std::remove(errPath);
     return run;
 }
+
+#ifdef QM_TOOL_PATH
+// Runs quillmere-tool with a shell-quoted argument string.
+inline ToolRun RunTool(const std::string& args) {
+    return RunProgram(QM_TOOL_PATH, args);
+}
+#endif
 
 // A fresh folder for one test's files, removed afterwards.
 class ScratchDir {
