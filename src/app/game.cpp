@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/drive_script.h"
 #include "core/io/files.h"
 #include "core/util/log.h"
 #include "managers/data_manager.h"
@@ -88,11 +89,14 @@ std::string ScreenshotName() {
     return name;
 }
 
-// The running game: the platform, the managers and the frame loop.
-class Game final : public AppControl {
+// The running game: the platform, the managers and the frame loop, and the script it plays
+// (--drive), which reaches the game as a player would.
+class Game final : public AppControl, public drive::Host {
 public:
     Game(const GameOptions& options, Platform& platform)
-        : options_(options), platform_(platform), ui_(*platform.ui), gui_(ui_) {}
+        : options_(options), platform_(platform), ui_(*platform.ui), gui_(ui_) {
+        if (options.drive) script_.emplace(*options.drive);
+    }
     ~Game() override { ui_.Shutdown(); }  // the screens end while the managers live
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -106,7 +110,18 @@ public:
     void LoadScene(std::string_view name) override { ui_.LoadScene(name); }
     void Quit() override { running_ = false; }
 
+    ui::Interface& ui() override { return ui_; }
+    void RunFrame() override { Frame(1.0f / 60); }
+    std::optional<std::int64_t> DaysRun() const override { return data_->daysRun(); }
+    void PressKey(SDL_Keycode key) override { PressKey(key, 0, false); }
+    Status Screenshot(const std::filesystem::path& file) override {
+        return platform_.window->SavePng(file);
+    }
+
 private:
+    // The script's next step; false when it has ended, and the exit code is then known.
+    bool Advance();
+    int Finish();
     std::string FirstScene() const;
     void Poll();
     void PressKey(SDL_Keycode key, Uint16 mods, bool repeat);
@@ -122,6 +137,8 @@ private:
     std::unique_ptr<SoundManager> sound_;
     std::unique_ptr<Support> support_;
     std::optional<GameContext> context_;
+    std::optional<drive::Runner> script_;
+    bool reported_ = false;
     bool running_ = true;
     bool back_ = false;  // the back key was pressed this frame
     int frames_ = 0;
@@ -228,20 +245,40 @@ void Game::Frame(float dt) {
     platform_.window->Present();
 }
 
+bool Game::Advance() {
+    const drive::Runner::Outcome outcome = script_->Advance(*this);
+    if (outcome == drive::Runner::Outcome::Failed && !reported_) {
+        std::cerr << "drive: " << script_->failure() << '\n';
+        reported_ = true;
+    }
+    return outcome == drive::Runner::Outcome::GoOn;
+}
+
+int Game::Finish() {
+    data_->OnApplicationQuit();
+    if (!script_) return 0;
+    const drive::Runner::Outcome outcome = script_->GameEnded();
+    if (outcome == drive::Runner::Outcome::Failed && !reported_) {
+        std::cerr << "drive: " << script_->failure() << '\n';
+    }
+    return outcome == drive::Runner::Outcome::Done ? 0 : 1;
+}
+
 int Game::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (running_) {
         Poll();
+        if (script_ && !Advance()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = options_.headless
+        // Headless or scripted, frames are 1/60 s, so a run replays the same at any speed.
+        const float dt = options_.headless || script_
                              ? 1.0f / 60
                              : static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         Frame(dt);
     }
-    data_->OnApplicationQuit();
-    return 0;
+    return Finish();
 }
 
 void Game::SaveScreenshot(const std::filesystem::path& file) const {

@@ -2,7 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "app/drive_script.h"
 
 namespace qm {
 
@@ -19,6 +23,7 @@ struct GameOptions {
     std::filesystem::path screenshot;
     int frames = 0;  // with a screenshot: taken after this many frames, then quit
     std::uint64_t seed = 0;
+    std::optional<std::vector<drive::Step>> drive;  // a script to play, then quit
 };
 
 // Builds the managers, opens the window and runs the frame loop until the player quits.

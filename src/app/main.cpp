@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/drive_script.h"
 #include "app/game.h"
+#include "core/io/files.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ int main(int argc, char** argv) {
     qm::GameOptions options;
     options.contentDir = QM_CONTENT_DIR;
     CLI::App app{"Quillmere: a city to govern."};
-    std::string dataDir, content, screenshot;
+    std::string dataDir, content, screenshot, drive;
     app.add_option("--data-dir", dataDir, "folder of the city's save and the settings");
     app.add_option("--content", content, "the table file (default: content/tables.json)");
     app.add_option("--server", options.serverAddress,
@@ -40,11 +42,26 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "write a PNG of the screen and quit");
     app.add_option("--frames", options.frames, "frames to run before the screenshot")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--drive", drive,
+                   "play a script of player steps, one a line (see the README), then quit");
     app.add_option("--seed", options.seed, "seed of the random source (default: from the clock)");
     CLI11_PARSE(app, argc, argv);
     options.dataDir = dataDir;
     options.tablesFile = content;
     options.screenshot = screenshot;
+    if (!drive.empty()) {
+        qm::Result<std::string> text = qm::ReadFileBytes(drive);
+        if (!text) {
+            std::cerr << "drive: " << text.message() << '\n';
+            return 1;
+        }
+        qm::Result<std::vector<qm::drive::Step>> steps = qm::drive::Parse(*text);
+        if (!steps) {
+            std::cerr << "drive: " << steps.message() << '\n';
+            return 1;
+        }
+        options.drive = std::move(*steps);
+    }
     if (options.serverAddress.back() != '/') options.serverAddress += '/';
     if (options.seed == 0) {
         options.seed =

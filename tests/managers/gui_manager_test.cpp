@@ -60,7 +60,8 @@ TEST_F(Popups, TwoAlertsStackAndCloseOnTheirOwnButtons) {
 TEST_F(Popups, APopupDimsTheScreenAndTakesThePointer) {
     gui.SetAlert("提示", "内容");
     d.Frame();
-    d.Click(*d.ui().root());  // a click behind the pop-up
+    const Status behind = d.driver().Click(d.Get("Behind"));
+    EXPECT_NE(behind.message().find("covered by Alert"), std::string::npos) << behind.message();
     d.ui().PointerDown({10, 10});
     d.ui().PointerUp({10, 10});
     EXPECT_EQ(Scene().clicksBehind, 0);

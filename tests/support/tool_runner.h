@@ -26,15 +26,16 @@ inline std::string ReadAll(FILE* f) {
     return text;
 }
 
-// Runs quillmere-tool with a shell-quoted argument string, in the folder given (or in the
-// test's own current folder when it is empty).
-inline ToolRun RunTool(const std::string& args, const std::string& folder = {}) {
+// Runs a program with a shell-quoted argument string, in the folder given (or in the test's
+// own current folder when it is empty).
+inline ToolRun RunProgram(const std::string& program, const std::string& args,
+                          const std::string& folder = {}) {
     char errPath[] = "/tmp/qm-tool-err-XXXXXX";
     const int fd = ::mkstemp(errPath);
     if (fd < 0) return {};
     ::close(fd);
     const std::string enter = folder.empty() ? "" : "cd '" + folder + "' && ";
-    const std::string command = enter + QM_TOOL_PATH + " " + args + " 2>" + errPath;
+    const std::string command = enter + program + " " + args + " 2>" + errPath;
     ToolRun run;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         run.out = ReadAll(pipe);
@@ -48,6 +49,13 @@ inline ToolRun RunTool(const std::string& args, const std::string& folder = {}) 
     std::remove(errPath);
     return run;
 }
+
+#ifdef QM_TOOL_PATH
+// Runs quillmere-tool with a shell-quoted argument string, in the folder given.
+inline ToolRun RunTool(const std::string& args, const std::string& folder = {}) {
+    return RunProgram(QM_TOOL_PATH, args, folder);
+}
+#endif
 
 // A fresh folder for one test's files, removed afterwards.
 class ScratchDir {

@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <source_location>
 #include <string>
 
+#include "ui/driver.h"
 #include "ui/interface.h"
 #include "ui/pictures.h"
 #include "ui/text.h"
@@ -18,19 +20,23 @@
 namespace qm::test {
 
 // The game's interface without a display: SDL's dummy video driver and a software renderer
-// drawing into memory. Finds nodes by name, clicks and drags them through the real hit test,
-// types, advances frames and reads what the nodes show.
+// drawing into memory, played through ui::Driver (what the game's scripted sessions use).
+// Every step ends with a frame; a step that cannot be done is a test failure with the
+// driver's reason.
 class UiDriver {
 public:
-    // scale: the window's size as a multiple of the canvas (1 to 2), as --ui-scale sets it.
-    explicit UiDriver(float scale = 1) {
+    // Failures are reported at the test's line.
+    using Where = std::source_location;
+
+    // uiScale: the window's size as a multiple of the canvas, 1 to 2.
+    explicit UiDriver(float uiScale = 1) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             ADD_FAILURE() << "SDL: " << SDL_GetError();
         }
         IMG_Init(IMG_INIT_PNG);
-        auto window = ui::Window::Open({"test", true, false, scale});
+        auto window = ui::Window::Open({"test", true, false, uiScale});
         if (!window) ADD_FAILURE() << window.message();
         window_ = std::move(window.value());
         auto fonts = ui::Fonts::Open();
@@ -40,8 +46,10 @@ public:
                                                    std::string(QM_CONTENT_DIR) + "/art");
         ui_ = std::make_unique<ui::Interface>(window_->renderer(), *fonts_, *pictures_);
         ui_->graphics().SetDirectTarget(window_->surface());
+        driver_ = std::make_unique<ui::Driver>(*ui_, [this] { Frame(); });
     }
     ~UiDriver() {
+        driver_.reset();
         ui_.reset();
         pictures_.reset();
         fonts_.reset();
@@ -52,6 +60,8 @@ public:
 
     ui::Interface& ui() { return *ui_; }
     ui::Window& window() { return *window_; }
+    // For a test that expects a step to be refused.
+    ui::Driver& driver() { return *driver_; }
 
     // Frames of 1/60 s, each laid out and drawn.
     void Frame(int n = 1) {
@@ -61,65 +71,60 @@ public:
         }
     }
 
-    ui::Node& Get(const std::string& path) {
-        ui::Node* n = ui_->Find(path);
+    // A node shown in the tree, by name or path.
+    ui::Node& Get(const std::string& path, Where at = Where::current()) {
+        Result<ui::Node*> n = driver_->Find(path);
         if (!n) {
-            ADD_FAILURE() << "no node " << path;
+            ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line())) << n.message();
             static ui::Node missing("missing");
             return missing;
         }
-        return *n;
+        return **n;
     }
-    bool Has(const std::string& path) { return ui_->Find(path) != nullptr; }
+    bool Has(const std::string& path) { return driver_->Find(path).ok(); }
 
     // A press and release at the node's centre, as a player's click.
-    void Click(ui::Node& node) {
-        const ui::Point c = node.rect().Center();
-        ui_->PointerMove(c);
-        ui_->PointerDown(c);
-        ui_->PointerUp(c);
+    void Click(ui::Node& node, Where at = Where::current()) {
+        Expect(driver_->Click(node), at);
         Frame();
     }
-    void Click(const std::string& path) { Click(Get(path)); }
+    void Click(const std::string& path, Where at = Where::current()) {
+        Result<ui::Node*> n = driver_->Find(path);
+        Expect(n ? driver_->Click(**n) : Status(n.error()), at);
+        if (n) Frame();
+    }
+    // The front-most clickable node that reads text.
+    void ClickText(const std::string& text, Where at = Where::current()) {
+        Expect(driver_->ClickText(text), at);
+        Frame();
+    }
 
     // Presses on one node, moves in steps and releases over another.
-    void Drag(ui::Node& from, ui::Node& to, int steps = 8) {
-        const ui::Point a = from.rect().Center();
-        const ui::Point b = to.rect().Center();
-        ui_->PointerMove(a);
-        ui_->PointerDown(a);
-        for (int i = 1; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(steps);
-            ui_->PointerMove({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
-            Frame();
-        }
-        ui_->PointerUp(b);
+    void Drag(ui::Node& from, ui::Node& to, int steps = 8, Where at = Where::current()) {
+        Expect(driver_->Drag(from, to, steps), at);
         Frame();
     }
 
-    void Type(const std::string& text) {
-        ui_->TextTyped(text);
+    void Type(const std::string& text, Where at = Where::current()) {
+        Expect(driver_->Type(text), at);
         Frame();
     }
     void Key(SDL_Keycode key, Uint16 mods = 0) {
-        ui_->KeyDown(key, mods);
+        driver_->Press(key, mods);
         Frame();
     }
 
     // What a node shows: the text of its label, or of the first label below it.
-    std::string Text(ui::Node& node) {
-        if (auto* l = node.As<ui::Label>()) return l->text;
-        for (const auto& c : node.children()) {
-            const std::string t = Text(*c);
-            if (!t.empty()) return t;
-        }
-        return {};
+    std::string Text(const ui::Node& node) { return ui::Driver::Text(node); }
+    std::string Text(const std::string& path, Where at = Where::current()) {
+        return Text(Get(path, at));
     }
-    std::string Text(const std::string& path) { return Text(Get(path)); }
     std::string Picture(ui::Node& node) {
         auto* image = node.As<ui::Image>();
         return image ? image->picture : std::string();
     }
+    // The tree as JSON (see ui::Driver::Dump).
+    nlohmann::ordered_json Dump() { return driver_->Dump(); }
 
     void Screenshot(const std::string& file) {
         if (Status saved = window_->SavePng(file); !saved) ADD_FAILURE() << saved.message();
@@ -131,10 +136,15 @@ public:
     }
 
 private:
+    static void Expect(const Status& done, const Where& at) {
+        if (!done) ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line())) << done.message();
+    }
+
     std::unique_ptr<ui::Window> window_;
     std::unique_ptr<ui::Fonts> fonts_;
     std::unique_ptr<ui::Pictures> pictures_;
     std::unique_ptr<ui::Interface> ui_;
+    std::unique_ptr<ui::Driver> driver_;
 };
 
 }  // namespace qm::test

@@ -176,8 +176,9 @@ TEST_F(Tree, AClickReachesOnlyTheNodeThatWasPressedAndReleased) {
     d.ui().PointerUp(second.rect().Center());  // pressed on one, released on another
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 0);
-    first.interactable = false;
-    d.Click(first);
+    first.interactable = false;  // the driver refuses such a click: press it by hand
+    d.ui().PointerDown(first.rect().Center());
+    d.ui().PointerUp(first.rect().Center());
     EXPECT_EQ(a, 1);
 }
 
@@ -325,7 +326,7 @@ TEST_F(Tree, TypingGoesToTheFocusedInputWithComposingAndPaste) {
     field.SetRect(100, 100, 300, 44);
     auto& input = field.Attach<TextInput>();
     d.Frame();
-    d.Type("nofocus");
+    d.ui().TextTyped("nofocus");  // the driver refuses to type without a focus
     EXPECT_EQ(input.text, "");
     d.Click(field);
     EXPECT_TRUE(input.focused());

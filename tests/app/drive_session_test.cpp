@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/io/files.h"
+#include "support/tool_runner.h"
+
+namespace qm {
+namespace {
+
+// The real game, headless, playing a script on the route-search test board.
+class DriveSession : public ::testing::Test {
+protected:
+    test::ToolRun Play(const std::string& script) {
+        dir.Write("script.txt", script);
+        return test::RunProgram(
+            std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + QM_GAME_PATH,
+            "--scene Faker --seed 7 --data-dir " + (dir / "data") + " --drive " +
+                (dir / "script.txt"));
+    }
+    // The first node named name, depth-first.
+    static const nlohmann::json* Named(const nlohmann::json& node, const std::string& name) {
+        if (node["name"] == name) return &node;
+        for (const auto& c : node["children"]) {
+            if (const nlohmann::json* found = Named(c, name)) return found;
+        }
+        return nullptr;
+    }
+
+    test::ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+TEST_F(DriveSession, ClicksASearchThroughThenDumpsAndPicturesTheScreen) {
+    const test::ToolRun run = Play(
+        "# the example search: a start, an end two cells on, then two expansions\n"
+        "click-node Cell0\n"
+        "click-node Cell2\n"
+        "click-node Cell2\n"
+        "click \"开始寻路\"\n"
+        "click \"下一步\"\n"
+        "click \"下一步\"\n"
+        "dump " +
+        (dir / "tree.json") + "\nshot " + (dir / "board.png") + "\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+
+    Result<std::string> text = ReadFileBytes(dir / "tree.json");
+    ASSERT_TRUE(text) << text.message();
+    const nlohmann::json tree = nlohmann::json::parse(*text, nullptr, false);
+    ASSERT_FALSE(tree.is_discarded());
+    EXPECT_EQ(tree["name"], "Canvas");
+    const nlohmann::json* status = Named(tree, "Status");
+    ASSERT_TRUE(status);
+    EXPECT_EQ((*status)["text"], "寻路已结束");
+    const nlohmann::json* find = Named(tree, "Find");
+    ASSERT_TRUE(find);
+    EXPECT_EQ((*find)["kind"], "Button");
+    EXPECT_EQ((*find)["shown"], true);
+    EXPECT_EQ((*find)["children"][0]["text"], "开始寻路");
+    EXPECT_GT((*find)["rect"]["w"], 100);
+    const nlohmann::json* start = Named(tree, "Cell0");
+    ASSERT_TRUE(start);
+    EXPECT_EQ((*Named(*start, "F"))["text"], "20");  // the start's score: 0 + 20 to the end
+
+    Result<std::string> png = ReadFileBytes(dir / "board.png");
+    ASSERT_TRUE(png) << png.message();
+    ASSERT_GT(png->size(), 24u);
+    EXPECT_EQ(png->substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>((*png)[i]); };
+    EXPECT_EQ((at(16) << 24 | at(17) << 16 | at(18) << 8 | at(19)), 1280);  // the header's width
+    EXPECT_EQ((at(20) << 24 | at(21) << 16 | at(22) << 8 | at(23)), 720);
+}
+
+TEST_F(DriveSession, AStepThatCannotBeDoneEndsTheRunNamingItsLine) {
+    const test::ToolRun run = Play("click-node Cell0\n\nclick \"没有这个\"\nquit\n");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("drive: line 3: click \"没有这个\": nothing reads \"没有这个\"\n"),
+              std::string::npos)
+        << run.err;
+
+    const test::ToolRun wrong = Play("frames 2\nclik \"开始寻路\"\n");
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_NE(wrong.err.find("drive: line 2: clik \"开始寻路\": no step named clik"),
+              std::string::npos)
+        << wrong.err;
+}
+
+TEST_F(DriveSession, EscapeIsTheGamesBackKey) {
+    // A second back press within a second quits, before the frames are done.
+    const test::ToolRun run = Play("key Escape\nkey Escape\nframes 30\n");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("drive: line 3: frames 30: the game quit before this step was done"),
+              std::string::npos)
+        << run.err;
+    const test::ToolRun apart = Play("key Escape\nframes 90\nkey Escape\nframes 2\nquit\n");
+    EXPECT_EQ(apart.code, 0) << apart.err;
+}
+
+}  // namespace
+}  // namespace qm
