@@ -20,15 +20,15 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
         w->startedVideo_ = true;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const float scale = std::clamp(options.uiScale, 1.0f, 2.0f);
+    const int width = static_cast<int>(std::lround(kCanvasWidth * scale));
+    const int height = static_cast<int>(std::lround(kCanvasHeight * scale));
     if (options.headless) {
-        w->surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32,
-                                                     SDL_PIXELFORMAT_ARGB8888);
+        w->surface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!w->surface_) return Error{std::string("cannot make the canvas: ") + SDL_GetError()};
         w->renderer_ = SDL_CreateSoftwareRenderer(w->surface_);
     } else {
-        const float scale = std::clamp(options.uiScale, 1.0f, 2.0f);
-        const int width = static_cast<int>(std::lround(kCanvasWidth * scale));
-        const int height = static_cast<int>(std::lround(kCanvasHeight * scale));
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -22,14 +22,15 @@ namespace qm::test {
 // types, advances frames and reads what the nodes show.
 class UiDriver {
 public:
-    UiDriver() {
+    // uiScale: output pixels a logical pixel covers, 1 to 2.
+    explicit UiDriver(float uiScale = 1) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             ADD_FAILURE() << "SDL: " << SDL_GetError();
         }
         IMG_Init(IMG_INIT_PNG);
-        auto window = ui::Window::Open({"test", true, false, 1});
+        auto window = ui::Window::Open({"test", true, false, uiScale});
         if (!window) ADD_FAILURE() << window.message();
         window_ = std::move(window.value());
         auto fonts = ui::Fonts::Open();
