@@ -1,8 +1,11 @@
 #include "screens/gallery_screen.h"
 
+#include <cmath>
+
 #include "core/util/format.h"
 #include "managers/gui_manager.h"
 #include "screens/parts.h"
+#include "ui/chart.h"
 #include "ui/widgets.h"
 
 namespace qm {
@@ -20,8 +23,12 @@ void GalleryScreen::Build(ui::Node& root) {
     const Theme& t = theme();
     root.Attach<ui::Image>(t.panel(Theme::PanelLook::Backdrop));
     Make(root, parts::Header(t, "界面样张", "每种文字、按钮、控件与弹窗"));
-    Make(root, Row("Columns", {Texts(), Controls(),
-                               Column("Right", {Pooled(), Popups()}).Width(320).Gap(t.Space(2))})
+    Make(root, Row("Columns",
+                   {Column("Left", {Texts(), Charts()})
+                        .Width(400)
+                        .Height(ui::Sizing::Fill())
+                        .Gap(t.Space(2)),
+                    Controls(), Column("Right", {Pooled(), Popups()}).Width(320).Gap(t.Space(2))})
                    .At(t.Space(4), t.Space(9), ui::kCanvasWidth - t.Space(8), 620)
                    .Gap(t.Space(2))
                    .Align(ui::Align::Start));
@@ -55,9 +62,18 @@ Spec GalleryScreen::Texts() {
                                     Text("Bad", Theme::Text::Bad, "-3 金币").NoWrap(),
                                     Text("Numbers", Theme::Text::Numbers, "1234/5000").NoWrap()})
                         .Gap(t.Space(2))})
-        .Width(400)
         .Padding(t.Space(2.5f))
         .Gap(t.Space(1.5f));
+}
+
+Spec GalleryScreen::Charts() {
+    const Theme& t = theme();
+    return Surface("Charts", Theme::PanelLook::Parchment,
+                   {Text("ChartTitle", Theme::Text::Heading, "价格走势"),
+                    Chart("Chart").Bind(chart_).Fill()})
+        .Fill()
+        .Padding(t.Space(2.5f))
+        .Gap(t.Space(1));
 }
 
 Spec GalleryScreen::Controls() {
@@ -158,6 +174,20 @@ Spec GalleryScreen::Popups() {
 }
 
 void GalleryScreen::RefreshShow() {
+    // A price over 47 changes, with the band its sell price moves in.
+    const Theme& t = theme();
+    ui::Chart::Series band("卖价", t.palette.sky, {}, ui::Chart::Series::Kind::Band);
+    ui::Chart::Series buy("买价", t.palette.wood, {});
+    for (int i = 0; i < 47; ++i) {
+        const auto x = static_cast<float>(i);
+        buy.values.push_back(100 + 12 * std::sin(x * 0.35f) + 5 * std::sin(x * 1.3f));
+        band.values.push_back(buy.values.back() * 0.85f);
+        band.lower.push_back(buy.values.back() * 0.65f);
+    }
+    chart_->series = {band, buy};
+    chart_->yFromZero = false;
+    chart_->unit = "金币";
+
     game.gui.RefreshNewScene(node());
     list_.Show(kListItems, [](ui::Node& view, int item) {
         view.Find("Name")->As<ui::Label>()->text = Format("第 {0} 项", item + 1);

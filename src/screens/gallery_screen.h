@@ -6,8 +6,9 @@
 namespace qm {
 
 namespace ui {
+class Chart;
 class Label;
-}
+}  // namespace ui
 
 // A developer's page of every text role, button look, widget and pop-up kind, and a pooled
 // list with pages: the game's look in one place.
@@ -21,12 +22,14 @@ public:
 
 private:
     ui::layout::Spec Texts();
+    ui::layout::Spec Charts();
     ui::layout::Spec Controls();
     ui::layout::Spec Pooled();
     ui::layout::Spec Popups();
 
     ui::Slots list_;
     ui::Label* page_ = nullptr;
+    ui::Chart* chart_ = nullptr;
 };
 
 }  // namespace qm

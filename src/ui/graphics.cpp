@@ -1,5 +1,6 @@
 #include "ui/graphics.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -36,8 +37,8 @@ void TagTexture(SDL_Texture* texture) {
 bool Graphics::Command::SameAs(const Command& o) const {
     // An untagged texture cannot be told from another at its address: never the same.
     if (texture && serial == 0) return false;
-    return kind == o.kind && color == o.color && dst.x == o.dst.x && dst.y == o.dst.y &&
-           dst.w == o.dst.w && dst.h == o.dst.h && hasSrc == o.hasSrc &&
+    return kind == o.kind && color == o.color && count == o.count && dst.x == o.dst.x &&
+           dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h && hasSrc == o.hasSrc &&
            (!hasSrc ||
             (src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h)) &&
            texture == o.texture && serial == o.serial && clipped == o.clipped &&
@@ -46,6 +47,9 @@ bool Graphics::Command::SameAs(const Command& o) const {
 
 Rect Graphics::Command::Bounds() const {
     Rect b = kind == Kind::Clear ? kCanvas : Rect{dst.x, dst.y, dst.w, dst.h};
+    // A triangle's edge pixels are decided on the output's pixel centres: a pixel more
+    // around keeps every one of them inside.
+    if (kind == Kind::Geometry) b = {b.x - 1, b.y - 1, b.w + 2, b.h + 2};
     if (clipped) b = b.Intersect(clip);
     return Outward(b.Intersect(kCanvas));
 }
@@ -72,6 +76,7 @@ void Graphics::SetDirectTarget(SDL_Surface* surface) {
     direct_ = surface;
     redrawAll_ = true;
     previous_.clear();
+    previousCorners_.clear();
 }
 
 void Graphics::UpdateScale() {
@@ -99,7 +104,38 @@ void Graphics::Emit(Command c) {
         commands_.push_back(c);
     } else {
         Execute(c, nullptr);
+        corners_.clear();  // drawn: nothing compares them later
     }
+}
+
+void Graphics::EmitGeometry(std::vector<SDL_FPoint> corners, Color color) {
+    if (color.a == 0 || corners.size() < 3) return;
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const SDL_FPoint& p : corners) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    Command cmd;
+    cmd.kind = Command::Kind::Geometry;
+    cmd.color = color;
+    cmd.dst = {x0, y0, x1 - x0, y1 - y0};
+    cmd.first = static_cast<std::uint32_t>(corners_.size());
+    cmd.count = static_cast<std::uint32_t>(corners.size());
+    corners_.insert(corners_.end(), corners.begin(), corners.end());
+    Emit(cmd);
+}
+
+bool Graphics::Unchanged(std::size_t index) const {
+    const Command& now = commands_[index];
+    const Command& before = previous_[index];
+    if (!now.SameAs(before)) return false;
+    if (now.kind != Command::Kind::Geometry) return true;
+    const auto a = corners_.begin() + now.first;
+    const auto b = previousCorners_.begin() + before.first;
+    return std::equal(a, a + now.count, b, [](const SDL_FPoint& p, const SDL_FPoint& q) {
+        return p.x == q.x && p.y == q.y;
+    });
 }
 
 void Graphics::SetClip(const Rect* r) {
@@ -135,6 +171,16 @@ void Graphics::Execute(const Command& c, const Rect* damage) {
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
             SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
             break;
+        case Command::Kind::Geometry: {
+            const SDL_Color color{c.color.r, c.color.g, c.color.b, c.color.a};
+            SDL_SetRenderDrawBlendMode(renderer_,
+                                       c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            // One colour for every corner: a stride of 0 reads the same one each time.
+            SDL_RenderGeometryRaw(renderer_, nullptr, &corners_[c.first].x, sizeof(SDL_FPoint),
+                                  &color, 0, nullptr, 0, static_cast<int>(c.count), nullptr, 0, 0);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            break;
+        }
     }
     if (limited) SetClip(clips_.empty() ? nullptr : &clips_.back());
 }
@@ -148,7 +194,7 @@ void Graphics::EndFrame() {
         } else {
             const std::size_t n = std::min(commands_.size(), previous_.size());
             for (std::size_t i = 0; i < n; ++i) {
-                if (!commands_[i].SameAs(previous_[i])) {
+                if (!Unchanged(i)) {
                     damage = Union(damage, Union(commands_[i].Bounds(), previous_[i].Bounds()));
                 }
             }
@@ -171,6 +217,8 @@ void Graphics::EndFrame() {
         redrawAll_ = false;
         previous_.swap(commands_);
         commands_.clear();
+        previousCorners_.swap(corners_);
+        corners_.clear();
     } else {
         lastDamage_ = kCanvas;
     }
@@ -386,6 +434,39 @@ void Graphics::DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint, co
         cmd.hasSrc = true;
     }
     Emit(cmd);
+}
+
+void Graphics::DrawLine(Point a, Point b, Color color, float width) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(width > 0) || !(length > 0)) return;
+    // Half the width across the segment and half of it along, for the square ends.
+    const float ax = dx / length * width / 2, ay = dy / length * width / 2;
+    const SDL_FPoint p0{a.x - ax + ay, a.y - ay - ax}, p1{b.x + ax + ay, b.y + ay - ax};
+    const SDL_FPoint p2{b.x + ax - ay, b.y + ay + ax}, p3{a.x - ax - ay, a.y - ay + ax};
+    EmitGeometry({p0, p1, p2, p0, p2, p3}, color);
+}
+
+void Graphics::FillTriangles(std::span<const Point> corners, Color color) {
+    std::vector<SDL_FPoint> points;
+    points.reserve(corners.size());
+    for (std::size_t i = 0; i + 3 <= corners.size(); i += 3) {
+        for (std::size_t k = i; k < i + 3; ++k)
+            points.push_back({corners[k].x, corners[k].y});
+    }
+    EmitGeometry(std::move(points), color);
+}
+
+void Graphics::FillPolygon(std::span<const Point> corners, Color color) {
+    if (corners.size() < 3) return;
+    std::vector<SDL_FPoint> points;
+    points.reserve((corners.size() - 2) * 3);
+    // A fan from the first corner covers a convex polygon.
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+        for (const Point& p : {corners[0], corners[i], corners[i + 1]})
+            points.push_back({p.x, p.y});
+    }
+    EmitGeometry(std::move(points), color);
 }
 
 void Graphics::PushClip(const Rect& r) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -41,6 +42,15 @@ public:
     void Shadow(const Rect& r, float radius, float spread, Color color);
     void DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint = {},
                      const SDL_Rect* src = nullptr);
+    // A straight segment `width` wide with square ends, its pixels wholly in or out (no
+    // antialiasing).
+    void DrawLine(Point a, Point b, Color color, float width = 1);
+    // Triangles in one colour, three corners each (a trailing one or two are ignored). Where
+    // triangles of one call share an edge its pixels are drawn once, so a translucent strip
+    // of them blends evenly.
+    void FillTriangles(std::span<const Point> corners, Color color);
+    // A convex polygon, its corners in order either way round.
+    void FillPolygon(std::span<const Point> corners, Color color);
 
     // Clipping nests: each rectangle is cut by the ones pushed before it.
     void PushClip(const Rect& r);
@@ -65,9 +75,12 @@ private:
         int corner = 0;  // output pixels of each corner piece
     };
     struct Command {
-        enum class Kind : std::uint8_t { Clear, Fill, Copy } kind = Kind::Fill;
+        enum class Kind : std::uint8_t { Clear, Fill, Copy, Geometry } kind = Kind::Fill;
         Color color;
-        SDL_FRect dst{};
+        SDL_FRect dst{};  // of a geometry command: its corners' bounding box
+        // A geometry command's corners: `count` of the frame's corners from `first`.
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
         SDL_Rect src{};
         bool hasSrc = false;
         SDL_Texture* texture = nullptr;
@@ -84,6 +97,8 @@ private:
     void DrawNineSlice(const NineSlice& piece, const Rect& r, float cornerLogical, Color color,
                        bool edges, bool centre);
     void Emit(Command c);
+    void EmitGeometry(std::vector<SDL_FPoint> corners, Color color);
+    bool Unchanged(std::size_t index) const;
     void Execute(const Command& c, const Rect* damage);
     void FillNow(const SDL_FRect& r, Color color, const Rect& clip);
     bool BlendDirect(const SDL_FRect& r, Color color, const Rect& clip);
@@ -104,6 +119,8 @@ private:
     SDL_Surface* direct_ = nullptr;
     std::vector<Command> commands_;
     std::vector<Command> previous_;
+    std::vector<SDL_FPoint> corners_;  // of this frame's geometry commands
+    std::vector<SDL_FPoint> previousCorners_;
     bool redrawAll_ = true;
     Rect lastDamage_;
 };

@@ -1,5 +1,6 @@
 #include "ui/layout.h"
 
+#include "ui/chart.h"
 #include "ui/widgets.h"
 
 namespace qm::ui::layout {
@@ -322,6 +323,18 @@ Spec Progress(std::string name) {
         bar.bar = theme.progress.bar;
         bar.radius = theme.progress.radius;
         if (node.height.mode == Sizing::Mode::Auto) node.height = Sizing::Px(theme.Space(2));
+    });
+    return s;
+}
+
+Spec Chart(std::string name) {
+    Spec s = Named(std::move(name));
+    s.makes.push_back([](Node& node, const Theme& theme) {
+        auto& chart = node.Attach<ui::Chart>();
+        chart.labelStyle = theme.chart.label;
+        chart.axisColor = theme.chart.axis;
+        chart.gridColor = theme.chart.grid;
+        chart.seriesColors = theme.chart.series;
     });
     return s;
 }

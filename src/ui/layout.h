@@ -123,6 +123,7 @@ Spec Slider(std::string name, float minValue, float maxValue, std::function<void
 Spec Dropdown(std::string name, std::vector<std::string> options,
               std::function<void(int)> onChange);
 Spec Progress(std::string name);
+Spec Chart(std::string name);  // a chart in the theme's look; its series are the screen's
 
 // A child panel, made when the description is built and owned by its node.
 Spec Child(std::string name, std::function<std::unique_ptr<ui::Panel>()> make);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/util/format.h"
+#include "ui/chart.h"
 #include "ui/widgets.h"
 
 namespace qm::ui {
@@ -54,6 +55,7 @@ public:
         if (const auto* label = n.As<Label>(); label && !label->text.empty()) {
             CheckText(n, *label, path, scope, scroller, clip, surfaces);
         }
+        if (const auto* chart = n.As<Chart>()) CheckChart(n, *chart, path, scope, clip);
         if (n.clipChildren) {
             clip = clip ? clip->Intersect(r) : r;
             scroller = &n;
@@ -102,6 +104,21 @@ private:
         Rect visible = text;
         if (clip) visible = visible.Intersect(*clip);
         if (visible.w > 0 && visible.h > 0) texts_.push_back({path, text, visible, scope});
+    }
+
+    // A chart's labels, legend and unit stay in the chart and take part in the comparison.
+    void CheckChart(const Node& n, const Chart& chart, const std::string& path, const Node* scope,
+                    const std::optional<Rect>& clip) {
+        int i = 0;
+        for (const Rect& text : chart.textRects()) {
+            const std::string name = path + "#" + std::to_string(i++);
+            if (!Inside(text, n.rect())) {
+                problems_.push_back(name + " runs off its chart: " + Describe(text) + " in " +
+                                    Describe(n.rect()));
+            }
+            Rect visible = clip ? text.Intersect(*clip) : text;
+            if (visible.w > 0 && visible.h > 0) texts_.push_back({name, text, visible, scope});
+        }
     }
 
     std::vector<std::string>& problems_;

@@ -142,6 +142,12 @@ Theme::Theme() {
              Color{240, 214, 160, 255}};
     slider = {Color{0, 0, 0, 60}, p.gold, p.wood, p.cream};
     progress = {Color{0, 0, 0, 80}, p.leaf, 4};
+    TextStyle chartLabel = Style(15, p.ink);
+    chartLabel.wrap = false;
+    chart = {chartLabel,
+             p.ink.WithAlpha(0.6f),
+             p.ink.WithAlpha(0.12f),
+             {p.wood, p.leaf, p.brick, p.sky, p.gold}};
     scrollBar = Color{91, 58, 33, 140};
     focusRing = p.gold;
 }

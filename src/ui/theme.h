@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "ui/geometry.h"
 #include "ui/text.h"
@@ -52,6 +53,13 @@ struct SliderStyle {
     Color fill;
     Color knob;
     Color knobInner;
+};
+
+struct ChartStyle {
+    TextStyle label;
+    Color axis;
+    Color grid;
+    std::vector<Color> series;  // taken in turn by series without a colour of their own
 };
 
 struct ProgressStyle {
@@ -114,6 +122,7 @@ public:
     FieldStyle field;
     SliderStyle slider;
     ProgressStyle progress;
+    ChartStyle chart;
     Color scrollBar;
     Color focusRing;
     float focusWidth = 2;

@@ -14,7 +14,8 @@ struct WindowOptions {
     std::string title = "Quillmere";
     bool headless = false;  // no window: a software renderer drawing into memory
     bool fullscreen = false;
-    float uiScale = 1;  // 1 to 2: the window's size as a multiple of the 1280×720 canvas
+    // 1 to 2: the window's size (headless, its picture's) as a multiple of the 1280×720 canvas
+    float uiScale = 1;
 };
 
 // The window and its renderer, letterboxed onto the 1280×720 canvas. Headless, the same

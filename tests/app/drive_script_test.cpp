@@ -127,7 +127,6 @@ private:
     test::UiDriver& d_;
 };
 
-
 class DriveRunner : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,9 +1,13 @@
-// A frame of a busy screen in the software renderer: a hundred labels and a few pop-ups.
+// Frames in the software renderer: a busy screen of a hundred labels and a few pop-ups, and a
+// market's price chart.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include "core/util/log.h"
 #include "managers/gui_manager.h"
 #include "support/ui_driver.h"
+#include "ui/chart.h"
 
 namespace {
 
@@ -60,5 +64,53 @@ BENCHMARK(BusyFrame)
     ->ArgsProduct({{0, 3}, {0, 1, 2}})
     ->ArgNames({"popups", "change"})
     ->Unit(benchmark::kMillisecond);
+
+class Market final : public qm::ui::Panel {
+public:
+    void Build(qm::ui::Node& root) override {
+        using namespace qm::ui;
+        root.Attach<Image>(palette::kParchment);
+        Node& node = root.Add("Chart");
+        node.SetRect(40, 40, 720, 360);
+        chart = &node.Attach<Chart>();
+        chart->yFromZero = false;
+        chart->unit = "金币";
+        chart->series = {{"卖价区间", palette::kSky, {}, Chart::Series::Kind::Band},
+                         {"买价", palette::kWood, {}}};
+        Shift(0);
+    }
+    // The history after `changes` more price changes.
+    void Shift(int changes) {
+        std::vector<float>& buy = chart->series[1].values;
+        std::vector<float>& sell = chart->series[0].values;
+        std::vector<float>& lower = chart->series[0].lower;
+        buy.clear(), sell.clear(), lower.clear();
+        for (int i = 0; i < 47; ++i) {
+            const auto t = static_cast<float>(i + changes);
+            buy.push_back(100 + 12 * std::sin(t * 0.35f) + 5 * std::sin(t * 1.3f));
+            sell.push_back(buy.back() * 0.8f + 4);
+            lower.push_back(buy.back() * 0.8f - 4);
+        }
+    }
+    qm::ui::Chart* chart = nullptr;
+};
+
+// A market's price chart, 2 series of 47 points; range(0): 0 the same each frame, 1 a price
+// change every frame.
+void ChartFrame(benchmark::State& state) {
+    const bool changing = state.range(0) == 1;
+    qm::test::UiDriver d;
+    d.ui().RegisterScene("Market", [] { return std::make_unique<Market>(); });
+    d.ui().LoadScene("Market");
+    d.Frame(3);
+    auto* market = dynamic_cast<Market*>(d.ui().scene());
+    int changes = 0;
+    for (auto _ : state) {
+        if (changing) market->Shift(++changes);
+        d.ui().Frame(1.0f / 60);
+        d.ui().Render();
+    }
+}
+BENCHMARK(ChartFrame)->Arg(0)->Arg(1)->ArgName("changing")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
