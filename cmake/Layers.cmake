@@ -47,3 +47,48 @@ function(qm_layer target folder)
     endif()
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
+
+# qm_layer_probe(name target header) adds the test layering_<name>: a translation unit
+# built with target's usage requirements that includes header must fail to compile,
+# because header is not found there. The test builds the probe in this build tree.
+function(qm_layer_probe name target header)
+    set(probe qm_layer_probe_${name})
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${probe}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+    add_library(${probe} OBJECT EXCLUDE_FROM_ALL ${source})
+    target_link_libraries(${probe} PRIVATE ${target})
+    add_test(NAME layering_${name}
+             COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --config $<CONFIG>
+                     --target ${probe})
+    # Passes only on a missing header (GCC's and clang's wording), not on any failure.
+    string(REPLACE "." "\\." pattern "${header}")
+    set_tests_properties(layering_${name} PROPERTIES
+        PASS_REGULAR_EXPRESSION "${pattern}: No such file or directory;'${pattern}' file not found"
+        RESOURCE_LOCK qm_build_tree
+        LABELS layering)
+endfunction()
+
+# qm_link_closure(out target) sets out to every target and library that linking target
+# pulls in, directly or through the libraries it links.
+function(qm_link_closure out target)
+    set(seen)
+    set(queue ${target})
+    while(queue)
+        list(POP_FRONT queue item)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+        if(item MATCHES "^::@" OR item IN_LIST seen)
+            continue()  # "::@" marks the directory a link was added from
+        endif()
+        list(APPEND seen ${item})
+        if(TARGET ${item})
+            foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+                get_target_property(libraries ${item} ${property})
+                if(libraries)
+                    list(APPEND queue ${libraries})
+                endif()
+            endforeach()
+        endif()
+    endwhile()
+    list(REMOVE_ITEM seen ${target})
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
