@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test: the normal build, the same tests under
-# AddressSanitizer and UBSan, and each fuzz target for a short while.
+# Builds the project and runs every test: a build of the tool without SDL, the normal
+# build, the same tests under AddressSanitizer and UBSan, and each fuzz target for a
+# short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,13 @@ mapfile -t sources < <(git ls-files -co --exclude-standard -- 'src/*.h' 'src/*.c
 if [ ${#sources[@]} -gt 0 ]; then
     clang-format --dry-run --Werror "${sources[@]}"
 fi
+
+echo "== the core and the tool without SDL and GoogleTest"
+# Unoptimised: this build only shows that nothing below the interface needs SDL.
+cmake -S . -B build/nosdl -G Ninja -DCMAKE_BUILD_TYPE= \
+    -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+cmake --build build/nosdl -j "$jobs" --target quillmere-tool
+build/nosdl/tools/quillmere-tool/quillmere-tool content check >/dev/null
 
 echo "== build and tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
