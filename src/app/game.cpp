@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/drive_script.h"
+#include "app/keys.h"
 #include "core/io/files.h"
 #include "core/util/log.h"
 #include "managers/data_manager.h"
@@ -184,15 +185,21 @@ std::optional<int> Game::Start() {
 }
 
 void Game::PressKey(SDL_Keycode key, Uint16 mods, bool repeat) {
-    // A held key repeats; only a text field wants that.
-    if (key == SDLK_ESCAPE) {
-        if (!repeat) back_ = true;
-    } else if (key == SDLK_F11 || (key == SDLK_RETURN && (mods & KMOD_ALT))) {
-        if (!repeat) platform_.window->ToggleFullscreen();
-    } else if (key == SDLK_F12) {
-        if (!repeat) SaveScreenshot(ScreenshotName());
-    } else {
-        ui_.KeyDown(key, mods);
+    switch (ActionOf(key, mods, repeat)) {
+        case KeyAction::Back:
+            back_ = true;
+            break;
+        case KeyAction::Fullscreen:
+            platform_.window->ToggleFullscreen();
+            break;
+        case KeyAction::Screenshot:
+            SaveScreenshot(ScreenshotName());
+            break;
+        case KeyAction::Interface:
+            ui_.KeyDown(key, mods);
+            break;
+        case KeyAction::Nothing:
+            break;
     }
 }
 

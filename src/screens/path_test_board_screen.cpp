@@ -46,17 +46,17 @@ Color ToColor(const battle::CellColor& c) {
             static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)};
 }
 
-// The cells' colours by type, as the board paints them.
+// The legend of the colours the board paints its cells in.
 struct Key {
     const char* name;
     const char* text;
     battle::CellColor color;
 };
-constexpr Key kKeys[] = {{"Normal", "普通", {255, 255, 255, 100}},
-                         {"Start", "起点", {0, 255, 225, 100}},
-                         {"End", "终点", {215, 100, 25, 100}},
-                         {"Occupy", "障碍", {0, 0, 0, 100}},
-                         {"Current", "当前展开", {255, 214, 214, 100}}};
+constexpr Key kKeys[] = {{"Normal", "普通", battle::kNormalColor},
+                         {"Start", "起点", battle::kStartColor},
+                         {"End", "终点", battle::kEndColor},
+                         {"Occupy", "障碍", battle::kOccupyColor},
+                         {"Current", "当前展开", battle::kCurrentColor}};
 
 }  // namespace
 
@@ -140,7 +140,8 @@ Spec PathTestBoardScreen::Cell(int index) {
         .Tag("cell")
         .Size(kCellSize, kCellSize)
         .With([](ui::Node& n, const Theme& t) {
-            auto& back = n.Attach<ui::Image>(Color{255, 255, 255, 255}, 6);
+            auto& back =
+                n.Attach<ui::Image>(ToColor(kKeys[0].color), 6);  // the model's, shown next
             back.border = t.palette.line.WithAlpha(0.35f);
             back.borderWidth = 1;
         })

@@ -126,6 +126,38 @@ TEST_F(Popups, AToastIsGoneExactly625FramesAfterItAppeared) {
     EXPECT_EQ(d.ui().routines().running(), 0u);
 }
 
+// Half faded, the toast is one even tone from its edge inwards: nothing under its surface
+// shows through.
+TEST_F(Popups, AFadingToastIsEvenToItsEdges) {
+    d.ui().root()->Attach<ui::Image>(d.ui().theme().palette.parchment);  // light, so it shows
+    gui.SetRemind("经验已获得！");
+    d.Frame(430);
+    ui::Node* toast = Named("Remind")[0];
+    ASSERT_LT(toast->opacity, 0.7f);
+    const ui::Rect r = toast->rect();
+    const SDL_Surface* s = d.window().surface();
+    auto at = [&](float x, float y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<int>(y) * s->pitch);
+        return row[static_cast<int>(x)];
+    };
+    // Surfaces drawn in pieces may differ by a step of rounding, no more.
+    auto near = [](Uint32 a, Uint32 b) {
+        for (int shift : {0, 8, 16}) {
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                         static_cast<int>((b >> shift) & 0xFF)) > 2)
+                return false;
+        }
+        return true;
+    };
+    const float mid = r.y + r.h / 2;
+    const Uint32 inside = at(r.x + 40, mid);
+    EXPECT_TRUE(near(at(r.x + 3, mid), inside));
+    EXPECT_TRUE(near(at(r.x + 40, r.y + 2), inside));
+    EXPECT_TRUE(near(at(r.Right() - 4, mid), inside));
+    EXPECT_FALSE(near(at(r.x - 3, mid), inside));  // the scene beside it
+}
+
 TEST_F(Popups, ALongMessageScrolls) {
     std::string text;
     for (int i = 0; i < 60; ++i)

@@ -5,11 +5,14 @@
 #include <tuple>
 
 #include "managers/gui_manager.h"
+#include "support/case_name.h"
 #include "support/game_world.h"
 #include "ui/layout_check.h"
 
 namespace qm {
 namespace {
+
+using test::PrintTo;
 
 std::string Problems(const std::vector<std::string>& problems) {
     std::string all;

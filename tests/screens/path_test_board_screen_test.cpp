@@ -75,6 +75,24 @@ TEST_F(TestBoard, TwoStartsAreRefused) {
     EXPECT_EQ(d.Text("Status"), "尚未开始寻路");
 }
 
+// The pixel drawn at a point of the canvas, as 0xRRGGBB.
+Uint32 PixelAt(test::UiDriver& d, ui::Point p) {
+    const SDL_Surface* s = d.window().surface();
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                      static_cast<int>(p.y) * s->pitch);
+    return row[static_cast<int>(p.x)] & 0xFFFFFFu;
+}
+
+// A legend swatch shows its colour as the cells do: translucent over parchment.
+TEST_F(TestBoard, TheLegendLooksLikeTheCells) {
+    d.Click(Cell(2, 2));  // a start
+    const ui::Point start = Cell(2, 2).rect().Center();
+    const ui::Point normal = Cell(5, 5).rect().Center();
+    EXPECT_EQ(PixelAt(d, d.Get("Legend/Start/Swatch").rect().Center()), PixelAt(d, start));
+    EXPECT_EQ(PixelAt(d, d.Get("Legend/Normal/Swatch").rect().Center()), PixelAt(d, normal));
+    EXPECT_NE(PixelAt(d, start), PixelAt(d, normal));
+}
+
 // Scores of three digits each (a long way round a wall) stay apart in every cell.
 TEST_F(TestBoard, ThreeDigitScoresDoNotOverlap) {
     for (auto& cell : Screen().board().boardLists) {

@@ -9,7 +9,6 @@
 namespace qm::ui {
 namespace {
 
-
 // A tree built by each case, on a scene of its own.
 class DriverTest : public ::testing::Test {
 protected:

@@ -8,15 +8,6 @@
 #include "core/util/log.h"
 
 namespace qm::battle {
-namespace {
-
-constexpr CellColor kStartColor{0, 255, 225, 100};
-constexpr CellColor kEndColor{215, 100, 25, 100};
-constexpr CellColor kOccupyColor{0, 0, 0, 100};
-constexpr CellColor kNormalColor{255, 255, 255, 100};
-constexpr CellColor kCurrentColor{255, 214, 214, 100};
-
-}  // namespace
 
 void AStarBoard::OnClickBySet() {
     if (pointType == "normal") {

@@ -16,6 +16,13 @@ struct CellColor {
     friend bool operator==(const CellColor&, const CellColor&) = default;
 };
 
+// The cells' colours by type, and of the cell expanded last.
+inline constexpr CellColor kNormalColor{255, 255, 255, 100};
+inline constexpr CellColor kStartColor{0, 255, 225, 100};
+inline constexpr CellColor kEndColor{215, 100, 25, 100};
+inline constexpr CellColor kOccupyColor{0, 0, 0, 100};
+inline constexpr CellColor kCurrentColor{255, 214, 214, 100};
+
 // One cell of the pathfinding test grid. The labels hold their texts; a scene shows them.
 struct AStarBoard {
     std::string gCost;
