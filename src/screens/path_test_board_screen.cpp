@@ -156,24 +156,23 @@ Spec PathTestBoardScreen::Side() {
         legend.push_back(parts::LegendItem(k.name, ToColor(k.color), k.text));
     const float x = t.Space(5) + battle::AStartTest::kColumns * (kCellSize + kGap) - kGap +
                     2 * t.Space(1.5f) + t.Space(4);
-    return Surface(
-               "Side", Theme::PanelLook::Parchment,
-               {Row("Actions", {Button("Find", "开始寻路", [this] { Find(); }).Width(170),
-                                Button("Step", "下一步", [this] { Step(); }).Width(170)})
-                    .Gap(t.Space(2)),
-                Text("Status", Theme::Text::Body).NoWrap().Bind(status_),
-                Row("Legend", std::move(legend)).Gap(t.Space(2)).Align(ui::Align::Center),
-                Text("Scores", Theme::Text::Muted,
-                     "格中：中间 f 为排序用的评分，左下 g 为已走距离，右下 h 为估计的剩余距离。"),
-                Text("LogTitle", Theme::Text::Heading, "日志"),
-                Scroll("LogBox",
-                       Column("LogText", {Text("Log", Theme::Text::Small).Bind(logLabel_)})
-                           .Padding(ui::Insets::Sides(t.Space(1.5f), t.Space(1))))
-                    .Look(Theme::PanelLook::Inset)
-                    .Fill()
-                    .With([](ui::Node& n, const Theme&) {
-                        n.As<ui::ScrollArea>()->followEnd = true;
-                    })})
+    return Surface("Side", Theme::PanelLook::Parchment,
+                   {Row("Actions", {Button("Find", "开始寻路", [this] { Find(); }).Width(170),
+                                    Button("Step", "下一步", [this] { Step(); }).Width(170)})
+                        .Gap(t.Space(2)),
+                    Text("Status", Theme::Text::Body).NoWrap().Bind(status_),
+                    Row("Legend", std::move(legend)).Gap(t.Space(2)).Align(ui::Align::Center),
+                    Text("Scores", Theme::Text::Muted,
+                         "格中：中间 f 为评分，左下 g 为已走距离，右下 h 为估计的剩余距离。"),
+                    Text("LogTitle", Theme::Text::Heading, "日志"),
+                    Scroll("LogBox",
+                           Column("LogText", {Text("Log", Theme::Text::Small).Bind(logLabel_)})
+                               .Padding(ui::Insets::Sides(t.Space(1.5f), t.Space(1))))
+                        .Look(Theme::PanelLook::Inset)
+                        .Fill()
+                        .With([](ui::Node& n, const Theme&) {
+                            n.As<ui::ScrollArea>()->followEnd = true;
+                        })})
         .At(x, t.Space(10), ui::kCanvasWidth - x - t.Space(5), 616)
         .Padding(t.Space(2.5f))
         .Gap(t.Space(1.5f));
