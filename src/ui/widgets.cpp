@@ -73,12 +73,15 @@ void Image::Draw(DrawContext& ctx, const Node& node) {
         if (texture) {
             int tw = 0, th = 0;
             SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            const auto textureW = static_cast<float>(tw);
+            const auto textureH = static_cast<float>(th);
             if (preserveAspect && tw > 0 && th > 0) {
-                const float k =
-                    std::min(r.w / static_cast<float>(tw), r.h / static_cast<float>(th));
-                dst = {r.x + (r.w - tw * k) / 2, r.y + (r.h - th * k) / 2, tw * k, th * k};
+                const float k = std::min(r.w / textureW, r.h / textureH);
+                dst = {r.x + (r.w - textureW * k) / 2, r.y + (r.h - textureH * k) / 2, textureW * k,
+                       textureH * k};
             }
-            const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
+            const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(textureW * fill))),
+                               th};
             dst.w *= fill;
             ctx.graphics.DrawTexture(texture, dst, color.WithAlpha(ctx.opacity), &src);
         }

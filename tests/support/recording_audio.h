@@ -35,10 +35,10 @@ public:
     }
     bool IsPlaying(ui::AudioChannel channel) const override { return state(channel).playing; }
     void SetVolume(ui::AudioChannel channel, float volume) override {
-        volumes[static_cast<int>(channel)] = volume;
+        volumes[static_cast<std::size_t>(channel)] = volume;
     }
     float Volume(ui::AudioChannel channel) const override {
-        return volumes[static_cast<int>(channel)];
+        return volumes[static_cast<std::size_t>(channel)];
     }
 
     struct Playing {
@@ -46,9 +46,9 @@ public:
         ui::AudioClip clip;
         bool loop = false;
     };
-    Playing& state(ui::AudioChannel channel) { return channels[static_cast<int>(channel)]; }
+    Playing& state(ui::AudioChannel channel) { return channels[static_cast<std::size_t>(channel)]; }
     const Playing& state(ui::AudioChannel channel) const {
-        return channels[static_cast<int>(channel)];
+        return channels[static_cast<std::size_t>(channel)];
     }
 
     std::vector<std::vector<std::uint8_t>> loaded;

@@ -107,7 +107,7 @@ int Autoplay::BestOf(const SaveData& city, const std::vector<int>& group) {
         if (row.effect.empty() || row.effect[0] <= 0) continue;
         if (Count(city, type) >= row.limit) continue;
         if (static_cast<float>(row.areaOccupy) > city.areaIdle) continue;
-        const double price = Price(city, type) / row.effect[0];
+        const double price = Price(city, type) / static_cast<double>(row.effect[0]);
         if (best == -1 || price < bestPrice) {
             best = type;
             bestPrice = price;

@@ -155,6 +155,7 @@ std::optional<std::vector<int>> AStartTest::NextPoint(int goal) {
     const AStarBoard& here = Cell(chosen);
     const AStarBoard& target = Cell(goal);
     const float g = gScore[here.point];
+    const auto stepCost = static_cast<float>(girdLength);
     const int around[4][2] = {
         {here.x, here.y + 1}, {here.x + 1, here.y}, {here.x, here.y - 1}, {here.x - 1, here.y}};
     for (const auto& xy : around) {
@@ -173,13 +174,13 @@ std::optional<std::vector<int>> AStartTest::NextPoint(int goal) {
         const float h = HDistance(neighbour, target);
         neighbour.hCost = ShortestText(h);
         if (std::find(OpenList.begin(), OpenList.end(), neighbour.index) != OpenList.end()) {
-            if (fScore[key] > g + girdLength + h) {
-                fScore[key] = g + girdLength + h;
+            if (fScore[key] > g + stepCost + h) {
+                fScore[key] = g + stepCost + h;
                 neighbour.prent = chosen;
                 neighbour.fCost = ShortestText(fScore[key]);
             }
         } else {
-            gScore[key] = g + girdLength;
+            gScore[key] = g + stepCost;
             neighbour.gCost = ShortestText(gScore[key]);
             fScore[key] = g + h;
             neighbour.fCost = ShortestText(fScore[key]);

@@ -97,11 +97,11 @@ void SaveData::ResetData() {
         resource["money"] *= 1000;
         human = 500;
         for (int type : {0, 7, 8})
-            building[type] = 2000;
+            building[static_cast<std::size_t>(type)] = 2000;
         for (int type : {9, 38})
-            building[type] = 1000;
+            building[static_cast<std::size_t>(type)] = 1000;
         for (int type : {16, 20, 23, 26})
-            building[type] = 20;
+            building[static_cast<std::size_t>(type)] = 20;
     }
 
     tutorial = 0;

@@ -30,8 +30,8 @@ void PutInt32(std::string& out, std::int32_t value) {
 
 std::int32_t GetInt32(std::string_view bytes, std::size_t at) {
     std::uint32_t bits = 0;
-    for (int k = 3; k >= 0; --k) {
-        bits = (bits << 8) | static_cast<unsigned char>(bytes[at + k]);
+    for (std::size_t k = 4; k > 0; --k) {
+        bits = (bits << 8) | static_cast<unsigned char>(bytes[at + k - 1]);
     }
     return static_cast<std::int32_t>(bits);
 }
