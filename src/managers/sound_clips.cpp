@@ -168,11 +168,12 @@ void AddPad(Track& t, double start, const PadTone (&tones)[N], double gate) {
     constexpr std::size_t kVoices = 2 * N;
     double a[kVoices], y1[kVoices], y2[kVoices], gain[kVoices];
     for (std::size_t k = 0; k < kVoices; ++k) {
-        const double w = kTau * MidiHz(tones[k / 2].note) * (k % 2 ? 1.002 : 0.998) / kRate;
+        const PadTone& tone = tones[k / 2];
+        const double w = kTau * MidiHz(tone.note) * (k % 2 ? 1.002 : 0.998) / kRate;
         a[k] = 2 * std::cos(w);
         y1[k] = -std::sin(w);
         y2[k] = -std::sin(2 * w);
-        gain[k] = tones[k / 2].gain;
+        gain[k] = tone.gain;
     }
     const long release = Frames(1.2);
     std::vector<float> sound(static_cast<std::size_t>(Frames(gate) + release));

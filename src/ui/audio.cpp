@@ -20,8 +20,8 @@ int MixChannel(AudioChannel c) {
 std::chrono::steady_clock::duration Length(const SDL_AudioSpec& decoded, Uint32 bytes) {
     const int frameBytes = SDL_AUDIO_BITSIZE(decoded.format) / 8 * decoded.channels;
     if (frameBytes <= 0 || decoded.freq <= 0) return {};
-    const double seconds =
-        static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / decoded.freq;
+    const Uint32 frames = bytes / static_cast<Uint32>(frameBytes);  // a partial frame never plays
+    const double seconds = static_cast<double>(frames) / decoded.freq;
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(seconds));
 }

@@ -180,6 +180,22 @@ public:
     }
 
 private:
+    // The steps of ResetData, in its order.
+    void ResetArmy();
+    void ResetStartingBuildings();
+    void ResetMarket();
+    void ResetCalendar();
+    void ResetResources();
+    void GiveDebugPlenty();
+    void ResetTutorial();
+    void ResetCityState();
+
+    // The steps of PeopleChange.
+    float EatDailyFood();
+    float PeopleWithSoldiers() const;
+    void HouseResidents();
+    void BirthsAndDeaths(float fed, float total);
+
     void MonthStart();
     void AddChartEntry(OrderedMap<std::string, int>& chart, const std::string& label, int value);
     void AskVagrants();
