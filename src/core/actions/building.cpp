@@ -145,9 +145,12 @@ BuildResult Build(SaveData& city, int type) {
     Count(city, type) += 1;
     city.BuildingRefresh();
     city.services().host.RaiseDayEvent();
-    if (city.building[7] > 0 && city.building[8] > 0) city.tutorialKey["BuildingFood"] = true;
-    if (city.building[12] > 0) city.tutorialKey["BuildingFoodStorage"] = true;
-    if (city.building[41] > 0) city.tutorialKey["BuildingHeroBar"] = true;
+    // The tutorial asks for a fishery and the first farm, the first food store, the tavern.
+    if (Count(city, kFishery) > 0 && Count(city, kFarms.first) > 0) {
+        city.tutorialKey["BuildingFood"] = true;
+    }
+    if (Count(city, kFoodStores.first) > 0) city.tutorialKey["BuildingFoodStorage"] = true;
+    if (Count(city, kTavern) > 0) city.tutorialKey["BuildingHeroBar"] = true;
     result.kind = BuildResult::Kind::Built;
     return result;
 }

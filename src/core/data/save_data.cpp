@@ -50,9 +50,9 @@ void SaveData::ResetArmy() {
 
 void SaveData::ResetStartingBuildings() {
     building.fill(0);
-    building[0] = 2;
-    building[7] = 2;
-    building[8] = 1;
+    BuildingCount(kDwellings.first) = 2;
+    BuildingCount(kFishery) = 2;
+    BuildingCount(kFarms.first) = 1;
     human = 5;
 }
 
@@ -113,12 +113,14 @@ void SaveData::ResetResources() {
 void SaveData::GiveDebugPlenty() {
     resource["money"] *= 1000;
     human = 500;
-    for (int type : {0, 7, 8})
-        building[static_cast<std::size_t>(type)] = 2000;
-    for (int type : {9, 38})
-        building[static_cast<std::size_t>(type)] = 1000;
-    for (int type : {16, 20, 23, 26})
-        building[static_cast<std::size_t>(type)] = 20;
+    for (const int type : {kDwellings.first, kFishery, kFarms.first})
+        BuildingCount(type) = 2000;
+    for (const int type : {kFarms.first + 1, kLeatherStore})
+        BuildingCount(type) = 1000;
+    // The second wood and stone producers and stores.
+    for (const int type : {kWoodProducers.first + 1, kWoodStores.first + 1,
+                           kStoneProducers.first + 1, kStoneStores.first + 1})
+        BuildingCount(type) = 20;
 }
 
 void SaveData::ResetTutorial() {
