@@ -1,6 +1,7 @@
 # Warnings are errors for the project's own targets.
 function(qm_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion
+                                             -Wdouble-promotion -Werror)
     # g++ 12 reports overlapping or overflowing copies inside its own std::string and
     # std::vector when they are inlined with optimisation (GCC bugs 105329, 105651, 107852);
     # the warnings are wrong there.

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format clang-tidy
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     fonts-noto-cjk fonts-noto-color-emoji fonts-symbola
 )

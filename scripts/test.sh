@@ -31,6 +31,13 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
+echo "== clang-tidy"
+# The project's own sources, as the release build compiles them; the headers they include
+# are checked with them (.clang-tidy). The flags are g++'s: clang does not know all of them.
+git ls-files -co --exclude-standard -- 'src/*.cpp' 'tools/*.cpp' |
+    xargs -P "$jobs" -n 1 clang-tidy -p build/release --quiet \
+        --extra-arg=-Wno-unknown-warning-option 2> >(grep -v ' generated\.$' >&2)
+
 echo "== build and tests with AddressSanitizer and UBSan"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF
 cmake --build build/asan -j "$jobs"

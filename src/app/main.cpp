@@ -21,9 +21,8 @@ std::string CheckServer(const std::string& url) {
     return {};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Reads the command line and runs the game.
+int Run(int argc, char** argv) {
     qm::GameOptions options;
     options.contentDir = QM_CONTENT_DIR;
     CLI::App app{"Quillmere: a city to govern."};
@@ -70,4 +69,17 @@ int main(int argc, char** argv) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     options.headless = driver && std::string(driver) == "dummy";
     return qm::RunGame(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing of the game throws; what the standard library may (memory, the file system)
+    // ends the run with a message rather than an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "quillmere: " << e.what() << '\n';
+        return 1;
+    }
 }

@@ -64,9 +64,9 @@ Result<std::unique_ptr<DataManager>> DataManager::Create(Options options, Dialog
     return manager;
 }
 
-DataManager::DataManager(Options options, Random random, GlobalExcel tables, ConfigData settings,
-                         std::optional<std::string> settingsError, Dialogs& dialogs,
-                         AppControl& app)
+DataManager::DataManager(Options options, const Random& random, GlobalExcel tables,
+                         ConfigData settings, std::optional<std::string> settingsError,
+                         Dialogs& dialogs, AppControl& app)
     : LiveInstance("DataManager"),
       cityFile_(std::move(options.cityFile)),
       settingsFile_(std::move(options.settingsFile)),

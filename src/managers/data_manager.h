@@ -119,7 +119,7 @@ public:
     std::int64_t daysRun() const { return daysRun_; }
 
 private:
-    DataManager(Options options, Random random, GlobalExcel tables, ConfigData settings,
+    DataManager(Options options, const Random& random, GlobalExcel tables, ConfigData settings,
                 std::optional<std::string> settingsError, Dialogs& dialogs, AppControl& app);
 
     struct Listener {

@@ -95,10 +95,10 @@ private:
 void Envelope(std::vector<float>& sound, long attack, long release) {
     const long n = static_cast<long>(sound.size());
     float* s = sound.data();
-    const double rise = 1.0 / std::max(1L, attack);
+    const double rise = 1.0 / static_cast<double>(std::max(1L, attack));
     for (long i = 0; i < std::min(attack, n); ++i)
         s[i] *= static_cast<float>(Smoothstep(static_cast<double>(i) * rise));
-    const double fall = 1.0 / std::max(1L, release);
+    const double fall = 1.0 / static_cast<double>(std::max(1L, release));
     for (long i = std::max(0L, n - release); i < n; ++i)
         s[i] *= static_cast<float>(Smoothstep(static_cast<double>(n - 1 - i) * fall));
 }
@@ -168,11 +168,12 @@ void AddPad(Track& t, double start, const PadTone (&tones)[N], double gate) {
     constexpr std::size_t kVoices = 2 * N;
     double a[kVoices], y1[kVoices], y2[kVoices], gain[kVoices];
     for (std::size_t k = 0; k < kVoices; ++k) {
-        const double w = kTau * MidiHz(tones[k / 2].note) * (k % 2 ? 1.002 : 0.998) / kRate;
+        const PadTone& tone = tones[k / 2];
+        const double w = kTau * MidiHz(tone.note) * (k % 2 ? 1.002 : 0.998) / kRate;
         a[k] = 2 * std::cos(w);
         y1[k] = -std::sin(w);
         y2[k] = -std::sin(2 * w);
-        gain[k] = tones[k / 2].gain;
+        gain[k] = tone.gain;
     }
     const long release = Frames(1.2);
     std::vector<float> sound(static_cast<std::size_t>(Frames(gate) + release));
@@ -313,7 +314,7 @@ std::vector<std::uint8_t> Wav(const std::vector<float>& s) {
     float peak = 0;
     for (float v : s)
         peak = std::max(peak, std::fabs(v));
-    const double scale = peak > 0 ? kPeak * 32767 / peak : 0;
+    const double scale = peak > 0 ? kPeak * 32767 / static_cast<double>(peak) : 0;
 
     const auto dataBytes = static_cast<std::uint32_t>(s.size() * 2);
     std::vector<std::uint8_t> out(44 + dataBytes);
@@ -344,7 +345,7 @@ std::vector<std::uint8_t> Wav(const std::vector<float>& s) {
     text("data");
     u32(dataBytes);
     for (float v : s) {
-        const long q = std::clamp(std::lround(v * scale), -32767L, 32767L);
+        const long q = std::clamp(std::lround(static_cast<double>(v) * scale), -32767L, 32767L);
         u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(q)));
     }
     return out;

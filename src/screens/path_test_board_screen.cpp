@@ -95,8 +95,10 @@ void PathTestBoardScreen::Build(ui::Node& root) {
 
 Spec PathTestBoardScreen::Grid() {
     std::vector<Spec> rows;
+    rows.reserve(kRows);
     for (int y = 0; y < kRows; ++y) {
         std::vector<Spec> cells;
+        cells.reserve(battle::AStartTest::kColumns);
         for (int x = 0; x < battle::AStartTest::kColumns; ++x)
             cells.push_back(Cell(y * battle::AStartTest::kColumns + x));
         rows.push_back(Row("Row" + std::to_string(y), std::move(cells)).Gap(kGap));

@@ -25,7 +25,7 @@ std::span<const SceneEntry> Scenes() {
     return kScenes;
 }
 
-void RegisterScenes(ui::Interface& ui, std::function<GameContext&()> context) {
+void RegisterScenes(ui::Interface& ui, const std::function<GameContext&()>& context) {
     for (const SceneEntry& scene : kScenes) {
         ui.RegisterScene(std::string(scene.name),
                          [make = scene.make, context] { return make(context()); });

@@ -22,6 +22,6 @@ std::span<const SceneEntry> Scenes();
 
 // Registers every scene with the interface. The context is asked for when a scene is made, so
 // scenes can be registered before the managers that a context holds exist.
-void RegisterScenes(ui::Interface& ui, std::function<GameContext&()> context);
+void RegisterScenes(ui::Interface& ui, const std::function<GameContext&()>& context);
 
 }  // namespace qm

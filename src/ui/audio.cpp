@@ -20,7 +20,8 @@ int MixChannel(AudioChannel c) {
 std::chrono::steady_clock::duration Length(const SDL_AudioSpec& decoded, Uint32 bytes) {
     const int frameBytes = SDL_AUDIO_BITSIZE(decoded.format) / 8 * decoded.channels;
     if (frameBytes <= 0 || decoded.freq <= 0) return {};
-    const double seconds = static_cast<double>(bytes / frameBytes) / decoded.freq;
+    const Uint32 frames = bytes / static_cast<Uint32>(frameBytes);  // a partial frame never plays
+    const double seconds = static_cast<double>(frames) / decoded.freq;
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(seconds));
 }
@@ -91,7 +92,7 @@ Result<AudioClip> Audio::Load(std::vector<std::uint8_t> wav) {
 void Audio::Play(AudioChannel c, AudioClip clip, bool loop) {
     Stop(c);
     if (!clip.valid() || clip.id >= static_cast<int>(clips_.size())) return;
-    const Clip& played = clips_[clip.id];
+    const Clip& played = clips_[static_cast<std::size_t>(clip.id)];
     if (opened_ && Mix_PlayChannel(MixChannel(c), played.chunk, loop ? -1 : 0) < 0) {
         log::Warning(std::string("音频无法播放：") + Mix_GetError());
         return;

@@ -73,8 +73,8 @@ private:
         Clock::time_point ends{};
     };
 
-    Channel& channel(AudioChannel c) { return channels_[static_cast<int>(c)]; }
-    const Channel& channel(AudioChannel c) const { return channels_[static_cast<int>(c)]; }
+    Channel& channel(AudioChannel c) { return channels_[static_cast<std::size_t>(c)]; }
+    const Channel& channel(AudioChannel c) const { return channels_[static_cast<std::size_t>(c)]; }
 
     std::vector<Clip> clips_;
     std::array<Channel, 2> channels_{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -54,7 +55,7 @@ struct Color {
     // "#RRGGBB" or "#RRGGBBAA"; nullopt-like failure gives ok = false.
     static bool Parse(std::string_view hex, Color& out);
     Color WithAlpha(float alpha) const {
-        return {r, g, b, static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * a + 0.5f)};
+        return {r, g, b, static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * a))};
     }
     friend bool operator==(const Color&, const Color&) = default;
 };

@@ -31,6 +31,8 @@ Rect Union(const Rect& a, const Rect& b) {
 }  // namespace
 
 void TagTexture(SDL_Texture* texture) {
+    // The serial travels as the pointer's bits and is never dereferenced.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (texture) SDL_SetTextureUserData(texture, reinterpret_cast<void*>(g_nextSerial++));
 }
 
@@ -348,7 +350,7 @@ Graphics::NineSlice Graphics::RoundedPiece(float radius, float blur) {
             } else {
                 alpha = std::clamp(0.5f - outside, 0.0f, 1.0f);
             }
-            const auto a = static_cast<Uint32>(alpha * 255 + 0.5f);
+            const auto a = static_cast<Uint32>(std::lround(alpha * 255));
             pixels[y * (surface->pitch / 4) + x] = (a << 24) | 0x00FFFFFF;
         }
     }

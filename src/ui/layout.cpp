@@ -291,14 +291,15 @@ Spec Input(std::string name, std::string placeholder) {
 
 Spec Slider(std::string name, float minValue, float maxValue, std::function<void(float)> onChange) {
     Spec s = Named(std::move(name));
-    s.makes.push_back([=](Node& node, const Theme& theme) {
-        auto& slider = node.Attach<ui::Slider>();
-        slider.minValue = minValue;
-        slider.maxValue = maxValue;
-        slider.value = minValue;
-        slider.onChange = onChange;
-        if (node.height.mode == Sizing::Mode::Auto) node.height = Sizing::Px(theme.Space(3.5f));
-    });
+    s.makes.push_back(
+        [minValue, maxValue, onChange = std::move(onChange)](Node& node, const Theme& theme) {
+            auto& slider = node.Attach<ui::Slider>();
+            slider.minValue = minValue;
+            slider.maxValue = maxValue;
+            slider.value = minValue;
+            slider.onChange = onChange;
+            if (node.height.mode == Sizing::Mode::Auto) node.height = Sizing::Px(theme.Space(3.5f));
+        });
     return s;
 }
 

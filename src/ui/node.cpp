@@ -309,34 +309,23 @@ void Node::ArrangeAnchored(FrameContext& ctx) {
     }
 }
 
-void Node::ArrangeFlow(FrameContext& ctx) {
+// The children's sizes along the flow before the room left is shared: fixed ones, fitted
+// ones, and nothing yet for those that fill. Across a column the width is known first.
+std::vector<Node::FlowSlot> Node::SizeAlong(FrameContext& ctx, const Rect& inner, float& used,
+                                            float& weights) {
     const bool column = flow.axis == Flow::Axis::Column;
-    const Insets& pad = flow.padding;
-    const Rect inner{rect_.x + pad.left - scroll.x, rect_.y + pad.top - scroll.y,
-                     std::max(0.0f, rect_.w - pad.Horizontal()),
-                     std::max(0.0f, rect_.h - pad.Vertical())};
-    const float roomAlong = column ? inner.h : inner.w;
-    const float roomAcross = column ? inner.w : inner.h;
-
-    struct Slot {
-        Node* node;
-        float along;
-        float across;
-    };
-    std::vector<Slot> slots;
+    std::vector<FlowSlot> slots;
     slots.reserve(children_.size());
-    float used = 0, weights = 0;
     for (const auto& cp : children_) {
         Node& c = *cp;
         if (!Takes(c)) continue;
         const Sizing& main = column ? c.height : c.width;
-        const Sizing& crossSizing = column ? c.width : c.height;
-        Slot s{&c, 0, 0};
+        FlowSlot s{&c, 0, 0};
         if (column) {
-            const float content = crossSizing.mode == Sizing::Mode::Fixed
-                                      ? crossSizing.value
+            const float content = c.width.mode == Sizing::Mode::Fixed
+                                      ? c.width.value
                                       : c.MeasureContent(ctx, inner.w).w;
-            s.across = CrossSize(crossSizing, flow.cross, roomAcross, content);
+            s.across = CrossSize(c.width, flow.cross, inner.w, content);
         }
         if (main.mode == Sizing::Mode::Fixed) {
             s.along = main.value;
@@ -349,18 +338,34 @@ void Node::ArrangeFlow(FrameContext& ctx) {
         if (main.mode != Sizing::Mode::Fill) used += s.along;
         slots.push_back(s);
     }
+    return slots;
+}
+
+void Node::ArrangeFlow(FrameContext& ctx) {
+    const bool column = flow.axis == Flow::Axis::Column;
+    const Insets& pad = flow.padding;
+    const Rect inner{rect_.x + pad.left - scroll.x, rect_.y + pad.top - scroll.y,
+                     std::max(0.0f, rect_.w - pad.Horizontal()),
+                     std::max(0.0f, rect_.h - pad.Vertical())};
+    const float roomAlong = column ? inner.h : inner.w;
+    const float roomAcross = column ? inner.w : inner.h;
+    float used = 0, weights = 0;
+    std::vector<FlowSlot> slots = SizeAlong(ctx, inner, used, weights);
+
+    // What is left goes to the children that fill, by weight.
     const float gaps = flow.gap * static_cast<float>(std::max<std::size_t>(1, slots.size()) - 1);
     const float left = std::max(0.0f, roomAlong - used - gaps);
     float filled = 0;
-    for (Slot& s : slots) {
+    for (FlowSlot& s : slots) {
         const Sizing& main = column ? s.node->height : s.node->width;
         if (main.mode != Sizing::Mode::Fill || weights <= 0) continue;
         s.along = Clamp(main, left * std::max(0.0f, main.value) / weights);
         filled += s.along;
     }
-    const float total = used + filled + gaps;
-    float at = (column ? inner.y : inner.x) + AlignOffset(flow.main, roomAlong, total);
-    for (Slot& s : slots) {
+
+    float at =
+        (column ? inner.y : inner.x) + AlignOffset(flow.main, roomAlong, used + filled + gaps);
+    for (FlowSlot& s : slots) {
         Node& c = *s.node;
         if (!column) {
             const float content = c.height.mode == Sizing::Mode::Fixed
@@ -369,9 +374,9 @@ void Node::ArrangeFlow(FrameContext& ctx) {
             s.across = CrossSize(c.height, flow.cross, roomAcross, content);
         }
         const float offset = AlignOffset(flow.cross, roomAcross, s.across);
-        const Rect r = column ? Rect{inner.x + offset, at, s.across, s.along}
-                              : Rect{at, inner.y + offset, s.along, s.across};
-        c.Arrange(r, ctx);
+        c.Arrange(column ? Rect{inner.x + offset, at, s.across, s.along}
+                         : Rect{at, inner.y + offset, s.along, s.across},
+                  ctx);
         at += s.along + flow.gap;
     }
 }

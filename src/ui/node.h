@@ -206,6 +206,13 @@ private:
     Size MeasureContent(FrameContext& ctx, float width);
     Size MeasureFlow(FrameContext& ctx, float width);
     void Arrange(const Rect& own, FrameContext& ctx);
+    struct FlowSlot {
+        Node* node;
+        float along;
+        float across;
+    };
+    std::vector<FlowSlot> SizeAlong(FrameContext& ctx, const Rect& inner, float& used,
+                                    float& weights);
     void ArrangeFlow(FrameContext& ctx);
     void ArrangeAnchored(FrameContext& ctx);
     Rect AnchoredRect(const Rect& parentRect, FrameContext& ctx);

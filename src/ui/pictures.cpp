@@ -30,7 +30,7 @@ Pictures::~Pictures() {
 std::filesystem::path Pictures::File(std::string_view path) const {
     if (path.empty() || path.find("..") != std::string_view::npos) return {};
     std::error_code ec;
-    const std::filesystem::path base = folder_ / std::string(path);
+    std::filesystem::path base = folder_ / std::string(path);  // not const: returned by move
     if (base.has_extension() && std::filesystem::is_regular_file(base, ec)) return base;
     for (const char* extension : {".svg", ".png"}) {
         std::filesystem::path candidate = base;

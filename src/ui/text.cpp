@@ -132,12 +132,13 @@ SDL_Surface* ScaleDown(const SDL_Surface& src, int w, int h) {
             std::uint64_t a = 0, r = 0, g = 0, b = 0;
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x) {
-                    const std::uint32_t p = pixel(x, y), pa = p >> 24;
+                    const std::uint64_t p = pixel(x, y), pa = p >> 24;
                     a += pa, r += pa * ((p >> 16) & 0xFF), g += pa * ((p >> 8) & 0xFF),
                         b += pa * (p & 0xFF);
                 }
             }
-            const auto n = static_cast<std::uint64_t>((y1 - y0) * (x1 - x0));
+            const auto n =
+                static_cast<std::uint64_t>(y1 - y0) * static_cast<std::uint64_t>(x1 - x0);
             std::uint32_t value = 0;
             if (a > 0) {
                 value = static_cast<std::uint32_t>((a + n / 2) / n) << 24 |

@@ -45,8 +45,14 @@ Theme::Theme() {
                Color{0x6B, 0x5A, 0x48, 0xFF},
                Color{0x8C, 0x6E, 0x50, 0xFF},
                Color{0xF0, 0xD6, 0xA0, 0xFF}};
-    const Palette& p = palette;
+    SetTexts();
+    SetButtons();
+    SetPanels();
+    SetControls();
+}
 
+void Theme::SetTexts() {
+    const Palette& p = palette;
     auto text = [this](Text role, TextStyle s) { texts_[Index(role)] = s; };
     text(Text::Title, Style(28, p.ink, true));
     text(Text::Heading, Style(22, p.wood, true));
@@ -58,7 +64,10 @@ Theme::Theme() {
     text(Text::Muted, Style(15, p.inkMuted));
     text(Text::Good, Style(18, Darker(p.leaf, 0.25f)));
     text(Text::Bad, Style(18, p.brick));
+}
 
+void Theme::SetButtons() {
+    const Palette& p = palette;
     auto label = [](Color c) {
         TextStyle s = Style(18, c, true);
         s.align = TextStyle::Align::Center;
@@ -115,7 +124,10 @@ Theme::Theme() {
                                      8,
                                      label(Lighter(grey, 0.75f)),
                                      Lighter(grey, 0.75f)});
+}
 
+void Theme::SetPanels() {
+    const Palette& p = palette;
     auto panel = [this](PanelLook look, SurfaceStyle s) { panels_[Index(look)] = s; };
     panel(PanelLook::Parchment, {p.parchment, 10, 10, {0, 0, 0, 70}});
     panel(PanelLook::Wood, {p.wood, 0, 0, {0, 0, 0, 0}});
@@ -125,7 +137,10 @@ Theme::Theme() {
     panel(PanelLook::Dim, {Color{0, 0, 0, 128}, 0, 0, {0, 0, 0, 0}});
     panel(PanelLook::Toast, {Color{30, 22, 16, 235}, 10, 0, {0, 0, 0, 0}});
     panel(PanelLook::Backdrop, {Color{226, 210, 178, 255}, 0, 0, {0, 0, 0, 0}});
+}
 
+void Theme::SetControls() {
+    const Palette& p = palette;
     TextStyle fieldText = Style(18, p.ink);
     fieldText.wrap = false;
     field = {Color{255, 252, 244, 255},

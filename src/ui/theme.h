@@ -147,6 +147,10 @@ private:
     std::array<SurfaceStyle, static_cast<std::size_t>(PanelLook::Count)> panels_{};
 
     Theme();
+    void SetTexts();
+    void SetButtons();
+    void SetPanels();
+    void SetControls();
 };
 
 // A colour moved towards white or black by amount (0 to 1).

@@ -54,7 +54,7 @@ struct WalledBattle {
             return best;
         };
         const float melee[] = {1, 1.5f};
-        for (int k = 0; k < 25; ++k) {
+        for (std::size_t k = 0; k < 25; ++k) {
             turns.push_back({players[k], nearest(players[k], walledEnemies), melee[k % 2]});
             turns.push_back({enemies[k], nearest(enemies[k], walledPlayers), melee[k % 2]});
         }

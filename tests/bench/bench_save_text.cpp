@@ -44,7 +44,7 @@ void WriteCityText(benchmark::State& state) {
         bytes = text.size();
         benchmark::DoNotOptimize(text);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
     state.counters["text_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(WriteCityText);
@@ -57,7 +57,7 @@ void ReadCityText(benchmark::State& state) {
         if (!city) state.SkipWithError(city.message().c_str());
         benchmark::DoNotOptimize(city);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(ReadCityText);
 

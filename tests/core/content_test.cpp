@@ -60,30 +60,30 @@ TEST_F(ShippedContent, HasSixtyBuildingTypesAllInTheFourTabs) {
 TEST_F(ShippedContent, FixedRoleTypesHavePositiveEffects) {
     const GlobalExcel& excel = Excel();
     ASSERT_EQ(excel.building.size(), 60u);
-    // Types 0 to 44 and 46 are read by the simulation; type 45 has no role.
-    for (int type = 0; type <= 46; ++type) {
-        if (type == 45) continue;
-        const auto& effect = excel.building[static_cast<std::size_t>(type)].effect;
-        const std::size_t slots =
-            (type <= 4 || (type >= 34 && type <= 36) || (type >= 41 && type <= 43)) ? 2 : 1;
-        ASSERT_GE(effect.size(), slots) << "type " << type;
-        for (std::size_t s = 0; s < slots; ++s)
-            EXPECT_GT(effect[s], 0.0f) << "type " << type << " slot " << s;
+    for (const FixedRole& role : kFixedRoles) {
+        for (const int type : role.types) {
+            const auto& effect = excel.building[static_cast<std::size_t>(type)].effect;
+            const auto slots = static_cast<std::size_t>(role.slots);
+            ASSERT_GE(effect.size(), slots) << "type " << type;
+            for (std::size_t s = 0; s < slots; ++s)
+                EXPECT_GT(effect[s], 0.0f) << "type " << type << " slot " << s;
+        }
     }
-    for (int type = 34; type <= 36; ++type) {
+    for (const int type : kSmelters) {
         const auto& effect = excel.building[static_cast<std::size_t>(type)].effect;
-        EXPECT_LT(effect[1], effect[0]) << "smelter " << type << " makes more iron than ore";
+        EXPECT_LT(effect[kSmelterIronMade], effect[kSmelterOreUsed])
+            << "smelter " << type << " makes more iron than ore";
     }
 }
 
 TEST_F(ShippedContent, TutorialBuildingsCarryTheirNames) {
     const GlobalExcel& excel = Excel();
     ASSERT_EQ(excel.building.size(), 60u);
-    EXPECT_EQ(excel.building[7].title, "渔湾");
-    EXPECT_EQ(excel.building[8].title, "小麦田");
-    EXPECT_EQ(excel.building[12].title, "迷你粮仓");
-    EXPECT_EQ(excel.building[41].title, "小酒馆");
-    EXPECT_EQ(excel.building[39].title, "步兵营地");
+    EXPECT_EQ(excel.building[kFishery].title, "渔湾");
+    EXPECT_EQ(excel.building[kFarms.first].title, "小麦田");
+    EXPECT_EQ(excel.building[kFoodStores.first].title, "迷你粮仓");
+    EXPECT_EQ(excel.building[kTavern].title, "小酒馆");
+    EXPECT_EQ(excel.building[kGarrisons.first].title, "步兵营地");
 }
 
 TEST_F(ShippedContent, FirstBuildingsAreAffordableForANewCity) {

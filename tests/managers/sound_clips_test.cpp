@@ -21,7 +21,10 @@ namespace {
 using test::PrintTo;
 
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+    std::uint32_t value = 0;
+    for (std::size_t k = 4; k > 0; --k)
+        value = value << 8 | b[at + k - 1];
+    return value;
 }
 std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);

@@ -47,8 +47,8 @@ struct BattleWorld {
     // Puts a squad of armyTeamCount soldiers of a troop type on a team-board cell.
     void Squad(int cell, int type) {
         const int count = world.excel.Const.armyTeamCount;
-        Team().list[static_cast<std::size_t>(cell)].ResetValue(type, world.excel.army[type].title,
-                                                               count);
+        Team().list[static_cast<std::size_t>(cell)].ResetValue(
+            type, world.excel.army[static_cast<std::size_t>(type)].title, count);
         city.armyActive[static_cast<std::size_t>(type)] += count;
     }
     // The enemies of target 0: (board cell, enemy type) pairs.

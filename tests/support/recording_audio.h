@@ -36,10 +36,11 @@ public:
     }
     bool IsPlaying(ui::AudioChannel channel) const override { return state(channel).playing; }
     void SetVolume(ui::AudioChannel channel, float volume) override {
-        volumes[static_cast<int>(channel)] = std::clamp(volume, 0.0f, 1.0f);  // as outputs do
+        volumes[static_cast<std::size_t>(channel)] =
+            std::clamp(volume, 0.0f, 1.0f);  // as outputs do
     }
     float Volume(ui::AudioChannel channel) const override {
-        return volumes[static_cast<int>(channel)];
+        return volumes[static_cast<std::size_t>(channel)];
     }
 
     struct Playing {
@@ -47,9 +48,9 @@ public:
         ui::AudioClip clip;
         bool loop = false;
     };
-    Playing& state(ui::AudioChannel channel) { return channels[static_cast<int>(channel)]; }
+    Playing& state(ui::AudioChannel channel) { return channels[static_cast<std::size_t>(channel)]; }
     const Playing& state(ui::AudioChannel channel) const {
-        return channels[static_cast<int>(channel)];
+        return channels[static_cast<std::size_t>(channel)];
     }
 
     std::vector<std::vector<std::uint8_t>> loaded;

@@ -88,6 +88,7 @@ public:
             if (current == nullptr) break;
             OpenList_.erase(std::find(OpenList_.begin(), OpenList_.end(), current));
             CloseList_.push_back(current);
+            const auto stepCost = static_cast<float>(girdLength_);
 
             const int around[4][2] = {{current->x, current->y + 1},
                                       {current->x + 1, current->y},
@@ -109,12 +110,12 @@ public:
                 }
                 const float h = HDistance(neighbour->x, neighbour->y, end);
                 if (std::find(OpenList_.begin(), OpenList_.end(), neighbour) != OpenList_.end()) {
-                    if (fScore_[key] > gScore_[current->point] + girdLength_ + h) {
-                        fScore_[key] = gScore_[current->point] + girdLength_ + h;
+                    if (fScore_[key] > gScore_[current->point] + stepCost + h) {
+                        fScore_[key] = gScore_[current->point] + stepCost + h;
                         neighbour->prent = current;
                     }
                 } else {
-                    gScore_[key] = gScore_[current->point] + girdLength_;
+                    gScore_[key] = gScore_[current->point] + stepCost;
                     fScore_[key] = gScore_[current->point] + h;
                     neighbour->prent = current;
                     OpenList_.push_back(neighbour);

@@ -14,22 +14,16 @@
 namespace qm::tool {
 namespace {
 
-// Building types by the role the city gives them.
-const std::vector<int> kDwellings = {0, 1, 2, 3, 4};
-constexpr int kFishery = 7;
-const std::vector<int> kFarms = {8, 9, 10, 11};
-const std::vector<int> kFoodStores = {12, 13, 14};
-const std::vector<int> kWoodMakers = {15, 16, 17, 18};
-const std::vector<int> kWoodStores = {19, 20, 21};
-const std::vector<int> kStoneMakers = {22, 23, 24};
-const std::vector<int> kStoneStores = {25, 26, 27};
-const std::vector<int> kOreMakers = {28, 29, 30};
-const std::vector<int> kSmelters = {34, 35, 36};
-const std::vector<int> kGarrisons = {39, 40};
-const std::vector<int> kIncome = {41, 42, 43, 46};
-constexpr int kTreasury = 44;
-constexpr int kGranaryTask = 12;
-constexpr int kTavernTask = 41;
+// The types of a role, and any single types after them: a list the planner chooses from.
+std::vector<int> Group(TypeRange types, std::initializer_list<int> more = {}) {
+    std::vector<int> group(types.begin(), types.end());
+    group.insert(group.end(), more);
+    return group;
+}
+
+// The types the tutorial asks to build.
+constexpr int kGranaryTask = kFoodStores.first;
+constexpr int kTavernTask = kTavern;
 constexpr int kMilitia = 1;
 
 // The goods the market trades.
@@ -107,7 +101,7 @@ int Autoplay::BestOf(const SaveData& city, const std::vector<int>& group) {
         if (row.effect.empty() || row.effect[0] <= 0) continue;
         if (Count(city, type) >= row.limit) continue;
         if (static_cast<float>(row.areaOccupy) > city.areaIdle) continue;
-        const double price = Price(city, type) / row.effect[0];
+        const double price = Price(city, type) / static_cast<double>(row.effect[0]);
         if (best == -1 || price < bestPrice) {
             best = type;
             bestPrice = price;
@@ -204,34 +198,35 @@ void Autoplay::Turn(SaveData& city) {
     };
     std::vector<Plan> plans;
     if (Output(city, {kFishery}) < eat * 1.2f) plans.push_back({kFishery, "food outside autumn"});
-    if (Output(city, kFarms) < eat * 1.2f) plans.push_back({BestOf(city, kFarms), "autumn food"});
+    if (Output(city, Group(kFarms)) < eat * 1.2f)
+        plans.push_back({BestOf(city, Group(kFarms)), "autumn food"});
     if (city.tutorial == 2 && Count(city, kGranaryTask) == 0)
         plans.push_back({kGranaryTask, "tutorial"});
     if (city.tutorial == 3 && Count(city, kTavernTask) == 0)
         plans.push_back({kTavernTask, "tutorial"});
     if (city.tutorial == 4 && city.armyShelter < city.services().excel.Const.armyTeamCount) {
-        plans.push_back({BestOf(city, kGarrisons), "soldier places"});
+        plans.push_back({BestOf(city, Group(kGarrisons)), "soldier places"});
     }
     if (freeHomes < std::max(2.0f, city.human * 0.15f))
-        plans.push_back({BestOf(city, kDwellings), "housing"});
+        plans.push_back({BestOf(city, Group(kDwellings)), "housing"});
     if (Limit(city, "bread") < eat * 45 || Stock(city, "bread") > Limit(city, "bread") * 0.9f) {
-        plans.push_back({BestOf(city, kFoodStores), "food storage"});
+        plans.push_back({BestOf(city, Group(kFoodStores)), "food storage"});
     }
     for (const std::string& key : lacking_) {
-        if (key == "wood") plans.push_back({BestOf(city, kWoodMakers), "wood"});
-        if (key == "stone") plans.push_back({BestOf(city, kStoneMakers), "stone"});
-        if (key == "ore") plans.push_back({BestOf(city, kOreMakers), "ore"});
-        if (key == "iron") plans.push_back({BestOf(city, kSmelters), "iron"});
+        if (key == "wood") plans.push_back({BestOf(city, Group(kWoodProducers)), "wood"});
+        if (key == "stone") plans.push_back({BestOf(city, Group(kStoneProducers)), "stone"});
+        if (key == "ore") plans.push_back({BestOf(city, Group(kOreProducers)), "ore"});
+        if (key == "iron") plans.push_back({BestOf(city, Group(kSmelters)), "iron"});
     }
     if (Stock(city, "wood") > Limit(city, "wood") * 0.8f)
-        plans.push_back({BestOf(city, kWoodStores), "wood storage"});
+        plans.push_back({BestOf(city, Group(kWoodStores)), "wood storage"});
     if (Stock(city, "stone") > Limit(city, "stone") * 0.8f)
-        plans.push_back({BestOf(city, kStoneStores), "stone storage"});
+        plans.push_back({BestOf(city, Group(kStoneStores)), "stone storage"});
     if (Stock(city, "money") > Limit(city, "money") * 0.8f &&
         actions::IsBuildingType(city, kTreasury)) {
         plans.push_back({kTreasury, "treasury"});
     }
-    plans.push_back({BestOf(city, kIncome), "income"});
+    plans.push_back({BestOf(city, Group(kTradeAndLodging, {kIncomeBuilding})), "income"});
 
     for (const Plan& plan : plans) {
         if (plan.type < 0) continue;

@@ -36,7 +36,7 @@ private:
     void SellSurplus(SaveData& city);
     void FollowTutorial(SaveData& city);
     void HireMilitia(SaveData& city);
-    void Tell(std::string text) const { tell_(text); }
+    void Tell(std::string_view text) const { tell_(text); }
 
     std::function<void(std::string_view)> tell_;
     std::vector<std::string> lacking_;  // materials the last refused plan was short of

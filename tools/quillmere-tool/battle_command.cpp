@@ -205,14 +205,71 @@ struct Outcome {
     long long frames = 0;
 };
 
+// The leader as the battle begins, to tell afterwards what became of him.
+struct LeaderBefore {
+    int slot = -1;
+    bool present = false;
+    std::string name;
+    int exp = 0;
+};
+
+LeaderBefore NoteLeader(SaveData& city) {
+    LeaderBefore before;
+    before.slot = city.armyTeam["adventure"].heroSlot;
+    if (const Hero* leader = city.Hero.getHeroBySlot(before.slot)) {
+        before.present = true;
+        before.name = leader->name;
+        before.exp = leader->exp;
+    }
+    return before;
+}
+
+// Turns every spoils card, watches the video when asked, and goes back to the city; with
+// out, lists the cards.
+void TakeSpoils(battle::Fight& fight, bool video, std::ostream* out) {
+    for (int card = 0; card < static_cast<int>(fight.cards.size()); ++card) {
+        fight.OnClickTrophy(card);
+    }
+    if (video) fight.OnClickAD();
+    if (out) {
+        for (const battle::SpoilsCard& card : fight.cards) {
+            *out << "card " << card.name << ": " << card.gift.key << " " << card.numberText;
+            *out << " -> " << static_cast<long long>(card.gift.bound * card.gift.number) << '\n';
+        }
+    }
+    fight.OnClickBackCity();
+}
+
+void ReportOutcome(std::ostream& out, const Outcome& outcome, const battle::Fight& fight,
+                   SaveData& city, const LeaderBefore& leader) {
+    out << "outcome: "
+        << (outcome.kind == Outcome::Victory ? "victory"
+            : outcome.kind == Outcome::Fled  ? "fled"
+                                             : "defeat")
+        << '\n';
+    out << "frames: " << outcome.frames << " ("
+        << FixedText(static_cast<double>(outcome.frames) / 60, 2) << " game seconds)\n";
+    out << "fighters left: player " << fight.playerLeft << ", enemy " << fight.enemyLeft << '\n';
+    if (!leader.present) {
+        out << "leader: none\n";
+        return;
+    }
+    const Hero* after = city.Hero.getHeroBySlot(leader.slot);
+    const char* fate = !after                                      ? "fell"
+                       : city.armyTeam["adventure"].heroSlot == -1 ? "survived, freed"
+                                                                   : "leads on";
+    out << "leader: " << leader.name << " (slot " << leader.slot << ") " << fate;
+    if (after) {
+        out << ", experience +" << after->exp - leader.exp << " (level " << after->level << ")";
+    }
+    out << '\n';
+}
+
 // Fights Save's arrived expedition to the end and settles it; with out, tells how it went.
 Outcome FightIt(DataManager& manager, const BattleOptions& options, PlayerDialogs& dialogs,
                 std::ostream* out) {
     SaveData& city = manager.Save;
-    const int leaderSlot = city.armyTeam["adventure"].heroSlot;
-    const Hero* leader = city.Hero.getHeroBySlot(leaderSlot);
-    const std::string leaderName = leader ? leader->name : "";
-    const int expBefore = leader ? leader->exp : 0;
+    const LeaderBefore leader = NoteLeader(city);
     const int target = city.adventure.adventureID;
 
     HeadlessApp app;
@@ -241,45 +298,12 @@ Outcome FightIt(DataManager& manager, const BattleOptions& options, PlayerDialog
         manager.Update(kFrame, false);  // play time counts in battle; no day passes
         dialogs.AnswerPending();
         if (fight.showingSpoils && !cardsTurned && fight.ggTime > 0.8f) {
-            for (int card = 0; card < static_cast<int>(fight.cards.size()); ++card) {
-                fight.OnClickTrophy(card);
-            }
-            if (options.video) fight.OnClickAD();
+            TakeSpoils(fight, options.video, out);
             cardsTurned = true;
-            if (out) {
-                for (const battle::SpoilsCard& card : fight.cards) {
-                    *out << "card " << card.name << ": " << card.gift.key << " " << card.numberText;
-                    *out << " -> " << static_cast<long long>(card.gift.bound * card.gift.number)
-                         << '\n';
-                }
-            }
-            fight.OnClickBackCity();
         }
     }
     outcome.kind = fight.showingSpoils ? Outcome::Victory : fled ? Outcome::Fled : Outcome::Defeat;
-    if (!out) return outcome;
-
-    *out << "outcome: "
-         << (outcome.kind == Outcome::Victory ? "victory"
-             : fled                           ? "fled"
-                                              : "defeat")
-         << '\n';
-    *out << "frames: " << outcome.frames << " ("
-         << FixedText(static_cast<double>(outcome.frames) / 60, 2) << " game seconds)\n";
-    *out << "fighters left: player " << fight.playerLeft << ", enemy " << fight.enemyLeft << '\n';
-    if (!leader) {
-        *out << "leader: none\n";
-    } else {
-        const Hero* after = city.Hero.getHeroBySlot(leaderSlot);
-        const char* fate = !after                                      ? "fell"
-                           : city.armyTeam["adventure"].heroSlot == -1 ? "survived, freed"
-                                                                       : "leads on";
-        *out << "leader: " << leaderName << " (slot " << leaderSlot << ") " << fate;
-        if (after) {
-            *out << ", experience +" << after->exp - expBefore << " (level " << after->level << ")";
-        }
-        *out << '\n';
-    }
+    if (out) ReportOutcome(*out, outcome, fight, city, leader);
     return outcome;
 }
 

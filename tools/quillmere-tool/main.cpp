@@ -4,7 +4,9 @@
 #include "core/util/log.h"
 #include "tool.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     using namespace qm;
     CLI::App app{"quillmere-tool: the game's core on the command line, without a window."};
     app.require_subcommand(1);
@@ -27,9 +29,17 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);
         std::cerr << "quillmere-tool: " << e.what() << "\nRun with --help for usage.\n";
-        return tool::kUsage;
-    } catch (const std::exception& e) {
-        return tool::Refuse(e.what());
+        return qm::tool::kUsage;
     }
     return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return qm::tool::Refuse(e.what());
+    }
 }

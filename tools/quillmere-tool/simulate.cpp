@@ -20,7 +20,7 @@ using Report = SimulateOptions::Report;
 using OutputFormat = SimulateOptions::Format;
 
 std::string CsvField(std::string_view text) {
-    const std::string line = OneLine(text);
+    std::string line = OneLine(text);  // not const: returned by move
     if (line.find_first_of(",\"") == std::string::npos) return line;
     std::string out = "\"";
     for (const char c : line) {

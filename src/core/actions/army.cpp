@@ -76,7 +76,8 @@ EmployResult Employ(SaveData& city, int type, int number) {
     const ArmyItemFormat* row = RowOf(city, type, n, "Employ");
     if (!row) return result;
     for (const auto& [key, amount] : row->cost) {
-        if (detail::Stock(city, key) < static_cast<double>(n) * amount) {
+        if (static_cast<double>(detail::Stock(city, key)) <
+            static_cast<double>(n) * static_cast<double>(amount)) {
             result.missing.push_back(key);
         }
     }

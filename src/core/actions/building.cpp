@@ -52,9 +52,9 @@ bool IsBuildingType(const SaveData& city, int type) {
 long long MoneyCost(const SaveData& city, int type) {
     const BuildingItemFormat* row = RowOf(city, type, "MoneyCost");
     if (!row) return 0;
-    const double rate = city.services().excel.Const.buildingMoneyIncreaseRate;
+    const auto rate = static_cast<double>(city.services().excel.Const.buildingMoneyIncreaseRate);
     const int built = city.building[static_cast<std::size_t>(type)];
-    return TruncateToLongLong(row->cost.get("money") * std::pow(rate, built));
+    return TruncateToLongLong(static_cast<double>(row->cost.get("money")) * std::pow(rate, built));
 }
 
 std::string BuildingCostText(const SaveData& city, int type) {
@@ -126,7 +126,9 @@ BuildResult Build(SaveData& city, int type) {
         return result;
     }
     for (const auto& [key, base] : row->cost) {
-        if (Stock(city, key) < Amount(city, type, key, base)) result.missing.push_back(key);
+        if (static_cast<double>(Stock(city, key)) < Amount(city, type, key, base)) {
+            result.missing.push_back(key);
+        }
     }
     if (city.areaIdle < static_cast<float>(row->areaOccupy)) result.missing.emplace_back("area");
     if (!result.missing.empty()) {
@@ -143,9 +145,12 @@ BuildResult Build(SaveData& city, int type) {
     Count(city, type) += 1;
     city.BuildingRefresh();
     city.services().host.RaiseDayEvent();
-    if (city.building[7] > 0 && city.building[8] > 0) city.tutorialKey["BuildingFood"] = true;
-    if (city.building[12] > 0) city.tutorialKey["BuildingFoodStorage"] = true;
-    if (city.building[41] > 0) city.tutorialKey["BuildingHeroBar"] = true;
+    // The tutorial asks for a fishery and the first farm, the first food store, the tavern.
+    if (Count(city, kFishery) > 0 && Count(city, kFarms.first) > 0) {
+        city.tutorialKey["BuildingFood"] = true;
+    }
+    if (Count(city, kFoodStores.first) > 0) city.tutorialKey["BuildingFoodStorage"] = true;
+    if (Count(city, kTavern) > 0) city.tutorialKey["BuildingHeroBar"] = true;
     result.kind = BuildResult::Kind::Built;
     return result;
 }

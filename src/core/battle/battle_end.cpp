@@ -30,6 +30,25 @@ std::string FleeWords(const Hero& leader) {
     }
 }
 
+// Hit points and fighters still standing on each side.
+struct Standing {
+    float playerHp = 0;
+    float enemyHp = 0;
+    int players = 0;
+    int enemies = 0;
+};
+
+Standing CountStanding(const std::vector<FightArmyItem*>& fighters) {
+    Standing standing;
+    for (const FightArmyItem* f : fighters) {
+        if (f->hp <= 0) continue;
+        const bool mine = f->belong == Belong::Player;
+        (mine ? standing.playerHp : standing.enemyHp) += f->hp;
+        ++(mine ? standing.players : standing.enemies);
+    }
+    return standing;
+}
+
 }  // namespace
 
 void Fight::EndTeam() {
@@ -39,81 +58,93 @@ void Fight::EndTeam() {
 }
 
 bool Fight::GameOver(bool isLeave) {
-    float playerHp = 0;
-    float enemyHp = 0;
-    int players = 0;
-    int enemies = 0;
-    for (const FightArmyItem* f : armyList) {
-        if (f->hp <= 0) continue;
-        const bool mine = f->belong == Belong::Player;
-        (mine ? playerHp : enemyHp) += f->hp;
-        ++(mine ? players : enemies);
-    }
-    if (enemyHp > 0 && playerHp > 0 && !isLeave) return false;
-    playerLeft = players;
-    enemyLeft = enemies;
+    const Standing standing = CountStanding(armyList);
+    if (standing.enemyHp > 0 && standing.playerHp > 0 && !isLeave) return false;
+    playerLeft = standing.players;
+    enemyLeft = standing.enemies;
 
     host_.StopMusic();
     host_.PlaySoundByScene("FightEnd");
-    Random& rng = random();
-    Dialogs& dialogs = save_.services().dialogs;
-    AdventureInfo& expedition = save_.adventure;
-    Troops& team = save_.armyTeam["adventure"];
-    const int target = expedition.adventureID;
-
-    if (playerHp <= 0 || isLeave) {
-        std::string fate;
-        if (!isLeave && hero) {
-            const int r = rng.Int(0, 99);
-            if (r >= 87) {
-                hero->job = -1;
-                const auto a = static_cast<float>(target * 9 + 10);
-                hero->GotExp(TruncateToInt(rng.Float(a, 1.6f * a)), false, save_);
-                fate = "\n\n　　万幸的是，英雄保住了自己的性命。";
-            } else {
-                save_.Hero.heroes.erase(team.heroSlot);
-                hero = nullptr;
-                fate = "\n\n　　英雄没能逃脱敌人的追击，悼念……";
-            }
-            team.heroSlot = -1;
-        }
-        EndTeam();
-        expedition.ResetData();
-        BattleHost& host = host_;
-        dialogs.SetAlert("战败...", "　　古今多少事，都付笑谈中。阁下，回去整兵再战吧。" + fate,
-                         [&host] { host.LoadScene("City"); });
+    if (standing.playerHp <= 0 || isLeave) {
+        Lose(isLeave);
     } else {
-        EndTeam();
-        firstWin_ = target >= expedition.lockID;
-        if (firstWin_) expedition.lockID = target + 1;
-        if (hero) {
-            const auto b = static_cast<float>(target * 22 + 50);
-            hero->GotExp(TruncateToInt(rng.Float(b, 1.6f * b)), false, save_);
-        }
-        const int squad = save_.services().excel.Const.armyTeamCount;
-        for (FightArmyItem* f : armyList) {
-            if (f->belong == Belong::Player && f->hp > 0) {
-                int& home = save_.armyInactive[static_cast<std::size_t>(f->id)];
-                home = SaturatingAdd(
-                    home,
-                    TruncateToInt(std::floor(f->hp * static_cast<float>(squad) / f->hpOrigin)));
-            }
-        }
-        for (FightArmyItem* f : armyList) {
-            f->alive = false;
-            board.SetOccupied(f->board, false);
-            view_.FighterRemoved(*f);
-        }
-        armyList.clear();
-        wonGifts_ = save_.services().excel.adventure[static_cast<std::size_t>(target)].gifts;
-        expedition.ResetData();
-        dialogs.SetAlert("胜利！",
-                         "醉卧沙场君莫笑，古来征战几人回。\n\n阁下，恭喜，下面我们去开启战利品吧。",
-                         [this] { DealSpoils(); });
+        Win();
     }
     save_.armyActive.fill(0);
     isGameOver = true;
     return true;
+}
+
+void Fight::Lose(bool isLeave) {
+    const std::string fate = !isLeave && hero ? LeaderFateAfterDefeat() : "";
+    EndTeam();
+    save_.adventure.ResetData();
+    BattleHost& host = host_;
+    save_.services().dialogs.SetAlert("战败...",
+                                      "　　古今多少事，都付笑谈中。阁下，回去整兵再战吧。" + fate,
+                                      [&host] { host.LoadScene("City"); });
+}
+
+// A leader beaten in the field escapes with some experience or falls; either way he leaves
+// the team. Returns the line the defeat's message ends with.
+std::string Fight::LeaderFateAfterDefeat() {
+    Random& rng = random();
+    Troops& team = save_.armyTeam["adventure"];
+    std::string fate;
+    const int r = rng.Int(0, 99);
+    if (r >= 87) {
+        hero->job = -1;
+        const auto a = static_cast<float>(save_.adventure.adventureID * 9 + 10);
+        hero->GotExp(TruncateToInt(rng.Float(a, 1.6f * a)), false, save_);
+        fate = "\n\n　　万幸的是，英雄保住了自己的性命。";
+    } else {
+        save_.Hero.heroes.erase(team.heroSlot);
+        hero = nullptr;
+        fate = "\n\n　　英雄没能逃脱敌人的追击，悼念……";
+    }
+    team.heroSlot = -1;
+    return fate;
+}
+
+void Fight::Win() {
+    AdventureInfo& expedition = save_.adventure;
+    const int target = expedition.adventureID;
+    EndTeam();
+    firstWin_ = target >= expedition.lockID;
+    if (firstWin_) expedition.lockID = target + 1;
+    if (hero) {
+        const auto b = static_cast<float>(target * 22 + 50);
+        Random& rng = random();
+        hero->GotExp(TruncateToInt(rng.Float(b, 1.6f * b)), false, save_);
+    }
+    SendSurvivorsHome();
+    ClearBoard();
+    wonGifts_ = save_.services().excel.adventure[static_cast<std::size_t>(target)].gifts;
+    expedition.ResetData();
+    save_.services().dialogs.SetAlert(
+        "胜利！", "醉卧沙场君莫笑，古来征战几人回。\n\n阁下，恭喜，下面我们去开启战利品吧。",
+        [this] { DealSpoils(); });
+}
+
+// Each living squad comes home with the share of its soldiers that its hit points left.
+void Fight::SendSurvivorsHome() {
+    const int squad = save_.services().excel.Const.armyTeamCount;
+    for (const FightArmyItem* f : armyList) {
+        if (f->belong == Belong::Player && f->hp > 0) {
+            int& home = save_.armyInactive[static_cast<std::size_t>(f->id)];
+            home = SaturatingAdd(
+                home, TruncateToInt(std::floor(f->hp * static_cast<float>(squad) / f->hpOrigin)));
+        }
+    }
+}
+
+void Fight::ClearBoard() {
+    for (FightArmyItem* f : armyList) {
+        f->alive = false;
+        board.SetOccupied(f->board, false);
+        view_.FighterRemoved(*f);
+    }
+    armyList.clear();
 }
 
 void Fight::DealSpoils() {

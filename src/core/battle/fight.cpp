@@ -96,16 +96,17 @@ void Fight::Start() {
 }
 
 void Fight::ShellSort() {
-    const int n = static_cast<int>(armyList.size());
-    for (int gap = n / 2; gap > 0; gap /= 2) {
-        for (int i = gap; i < n; ++i) {
-            FightArmyItem* item = armyList[static_cast<std::size_t>(i)];
-            int j = i - gap;
-            while (j >= 0 && armyList[static_cast<std::size_t>(j)]->speed > item->speed) {
-                armyList[static_cast<std::size_t>(j + gap)] = armyList[static_cast<std::size_t>(j)];
+    const std::size_t n = armyList.size();
+    for (std::size_t gap = n / 2; gap > 0; gap /= 2) {
+        for (std::size_t i = gap; i < n; ++i) {
+            FightArmyItem* item = armyList[i];
+            // j is the free slot; the fighter compared sits a gap before it.
+            std::size_t j = i;
+            while (j >= gap && armyList[j - gap]->speed > item->speed) {
+                armyList[j] = armyList[j - gap];
                 j -= gap;
             }
-            armyList[static_cast<std::size_t>(j + gap)] = item;
+            armyList[j] = item;
         }
     }
     isGameOver = false;

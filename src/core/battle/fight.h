@@ -117,6 +117,13 @@ public:
     FightArmyItem& AddFighter(int cell, Belong side, int id, const ArmyItemFormat& row);
 
 private:
+    // The steps of GameOver.
+    void Lose(bool isLeave);
+    std::string LeaderFateAfterDefeat();
+    void Win();
+    void SendSurvivorsHome();
+    void ClearBoard();
+
     void EndTeam();
     void DealSpoils();
 

@@ -120,28 +120,12 @@ std::optional<std::vector<int>> AStartTest::NextPoint(int goal) {
         findSucceed = true;
         return std::nullopt;
     }
-    // No choice is made also when no score is below the ceiling, which only a grid of hundreds
-    // of thousands of cells could reach; the search ends as if the list were empty.
-    int chosen = -1;
-    float lowest = 999999;
-    for (const int index : OpenList) {
-        const float f = fScore[Cell(index).point];
-        if (f < lowest) {
-            lowest = f;
-            chosen = index;
-        }
-    }
+    const int chosen = LowestOpen();
     if (chosen < 0) {
         findSucceed = true;
         return std::nullopt;
     }
-
-    if (current >= 0) Cell(current).background = colorOrigin;
-    colorOrigin = Cell(chosen).background;
-    Cell(chosen).background = kCurrentColor;
-    current = chosen;
-    OpenList.erase(std::find(OpenList.begin(), OpenList.end(), chosen));
-    CloseList.push_back(chosen);
+    CloseAsCurrent(chosen);
 
     const AStarBoard& here = Cell(chosen);
     const AStarBoard& target = Cell(goal);
@@ -156,29 +140,60 @@ std::optional<std::vector<int>> AStartTest::NextPoint(int goal) {
         }
         const auto it = mapping.find(key);
         if (it == mapping.end()) continue;
-        AStarBoard& neighbour = Cell(it->second);
-        if (neighbour.isOccupy) continue;
-        if (std::find(CloseList.begin(), CloseList.end(), neighbour.index) != CloseList.end()) {
-            continue;
-        }
-        const float h = HDistance(neighbour, target);
-        neighbour.hCost = ShortestText(h);
-        if (std::find(OpenList.begin(), OpenList.end(), neighbour.index) != OpenList.end()) {
-            if (fScore[key] > g + girdLength + h) {
-                fScore[key] = g + girdLength + h;
-                neighbour.prent = chosen;
-                neighbour.fCost = ShortestText(fScore[key]);
-            }
-        } else {
-            gScore[key] = g + girdLength;
-            neighbour.gCost = ShortestText(gScore[key]);
-            fScore[key] = g + h;
-            neighbour.fCost = ShortestText(fScore[key]);
-            neighbour.prent = chosen;
-            OpenList.push_back(neighbour.index);
-        }
+        ScoreNeighbour(chosen, g, key, Cell(it->second), target);
     }
     return std::nullopt;
+}
+
+// The open cell of the lowest score, the first of equals; -1 also when no score is below the
+// ceiling, which only a grid of hundreds of thousands of cells could reach: the search then
+// ends as if the list were empty.
+int AStartTest::LowestOpen() {
+    int chosen = -1;
+    float lowest = 999999;
+    for (const int index : OpenList) {
+        const float f = fScore[Cell(index).point];
+        if (f < lowest) {
+            lowest = f;
+            chosen = index;
+        }
+    }
+    return chosen;
+}
+
+// Moves the cell from the open to the closed list and highlights it instead of the last one.
+void AStartTest::CloseAsCurrent(int chosen) {
+    if (current >= 0) Cell(current).background = colorOrigin;
+    colorOrigin = Cell(chosen).background;
+    Cell(chosen).background = kCurrentColor;
+    current = chosen;
+    OpenList.erase(std::find(OpenList.begin(), OpenList.end(), chosen));
+    CloseList.push_back(chosen);
+}
+
+// Opens a free neighbour of the cell from (whose g score is g), or lowers its score when it
+// is already open.
+void AStartTest::ScoreNeighbour(int from, float g, const std::string& key, AStarBoard& neighbour,
+                                const AStarBoard& target) {
+    if (neighbour.isOccupy) return;
+    if (std::find(CloseList.begin(), CloseList.end(), neighbour.index) != CloseList.end()) return;
+    const auto stepCost = static_cast<float>(girdLength);
+    const float h = HDistance(neighbour, target);
+    neighbour.hCost = ShortestText(h);
+    if (std::find(OpenList.begin(), OpenList.end(), neighbour.index) != OpenList.end()) {
+        if (fScore[key] > g + stepCost + h) {
+            fScore[key] = g + stepCost + h;
+            neighbour.prent = from;
+            neighbour.fCost = ShortestText(fScore[key]);
+        }
+    } else {
+        gScore[key] = g + stepCost;
+        neighbour.gCost = ShortestText(gScore[key]);
+        fScore[key] = g + h;
+        neighbour.fCost = ShortestText(fScore[key]);
+        neighbour.prent = from;
+        OpenList.push_back(neighbour.index);
+    }
 }
 
 float AStartTest::HDistance(const AStarBoard& currentPoint, const AStarBoard& endPoint) const {

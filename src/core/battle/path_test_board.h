@@ -78,6 +78,11 @@ public:
 private:
     bool Has(int index) const { return index >= 0 && index < static_cast<int>(boardLists.size()); }
     AStarBoard& Cell(int index) { return boardLists[static_cast<std::size_t>(index)]; }
+    // The steps of NextPoint.
+    int LowestOpen();
+    void CloseAsCurrent(int chosen);
+    void ScoreNeighbour(int from, float g, const std::string& key, AStarBoard& neighbour,
+                        const AStarBoard& target);
     std::optional<std::vector<int>> BuildRoute(int from);
 };
 

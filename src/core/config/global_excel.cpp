@@ -17,7 +17,7 @@ CostMap CostToMap(const Cost& cost) {
 void AdventureItemFormat::RevertArmy(const std::vector<ArmyItemFormat>& enemy, Random& random) {
     int sum = 0;
     for (const auto& cell : armyList) {
-        if (cell.id != -1) sum += enemy[cell.id].hp;
+        if (cell.id != -1) sum += enemy[static_cast<std::size_t>(cell.id)].hp;
     }
     const auto estimate = static_cast<int>(
         random.Float(static_cast<float>(sum) * 0.8f, static_cast<float>(sum) * 1.2f));

@@ -7,6 +7,7 @@
 #include "core/config/adventure_item_format.h"
 #include "core/config/army_item_format.h"
 #include "core/config/building_item_format.h"
+#include "core/config/building_roles.h"
 #include "core/config/dict_const.h"
 #include "core/config/hero_item_format.h"
 #include "core/util/result.h"
@@ -15,10 +16,10 @@ namespace qm {
 
 class Random;
 
-inline constexpr int kBuildingTypes = 60;    // counters in a city
-inline constexpr int kMinBuildingRows = 47;  // the fixed roles reach type 46
-inline constexpr int kTroopTypes = 20;       // counters in a city
-inline constexpr int kHeroQualities = 6;     // 0 (the enemy's leader) to 5
+inline constexpr int kBuildingTypes = 60;                     // counters in a city
+inline constexpr int kMinBuildingRows = kIncomeBuilding + 1;  // up to the last fixed role
+inline constexpr int kTroopTypes = 20;                        // counters in a city
+inline constexpr int kHeroQualities = 6;                      // 0 (the enemy's leader) to 5
 
 // The balancing tables, read once at start and never written after their derivation.
 // Rows are reached by position: building[i] is type i, enemy[id], adventure[id], hero[id].

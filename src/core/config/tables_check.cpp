@@ -1,42 +1,15 @@
 #include <string>
 
+#include "core/config/building_roles.h"
 #include "core/config/global_excel.h"
 #include "core/util/format.h"
 
 namespace qm {
 namespace {
 
-// The building types the simulation addresses by number, and the effect slots it reads.
-struct FixedRole {
-    int first;
-    int last;
-    int slots;
-    const char* role;
-};
-constexpr FixedRole kFixedRoles[] = {
-    {0, 4, 2, "dwelling (places, food storage)"},
-    {5, 6, 1, "child care (infant deaths saved)"},
-    {7, 7, 1, "fishery (food)"},
-    {8, 11, 1, "farm (food)"},
-    {12, 14, 1, "food store (storage)"},
-    {15, 18, 1, "wood producer (wood)"},
-    {19, 21, 1, "wood store (storage)"},
-    {22, 24, 1, "stone producer (stone)"},
-    {25, 27, 1, "stone store (storage)"},
-    {28, 30, 1, "ore producer (ore)"},
-    {31, 33, 1, "ore store (storage)"},
-    {34, 36, 2, "smelter (ore used, iron made)"},
-    {37, 37, 1, "iron store (storage)"},
-    {38, 38, 1, "leather store (storage)"},
-    {39, 40, 1, "garrison (soldier places)"},
-    {41, 43, 2, "trade building (money, vagrant attraction)"},
-    {44, 44, 1, "treasury (storage)"},
-    {46, 46, 1, "income building (money)"},
-};
-
 const FixedRole* RoleOf(int type) {
     for (const auto& role : kFixedRoles) {
-        if (type >= role.first && type <= role.last) return &role;
+        if (role.types.Contains(type)) return &role;
     }
     return nullptr;
 }

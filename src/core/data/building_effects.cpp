@@ -9,6 +9,17 @@ float SaveData::Effect(int type, int slot) const {
            static_cast<float>(building[static_cast<std::size_t>(type)]);
 }
 
+float SaveData::AddEffects(float start, TypeRange types, int slot) const {
+    float sum = start;
+    for (const int k : types)
+        sum += Effect(k, slot);
+    return sum;
+}
+
+float SaveData::EffectSum(TypeRange types, int slot) const {
+    return AddEffects(Effect(types.first, slot), types.Rest(), slot);
+}
+
 void SaveData::BuildingRefresh() {
     int troops = 0;
     for (int n : armyActive)
@@ -16,34 +27,34 @@ void SaveData::BuildingRefresh() {
     for (int n : armyInactive)
         troops = SaturatingAdd(troops, n);
 
-    abortionAid = Effect(5, 0) + Effect(6, 0);
+    abortionAid = EffectSum(kChildCare, kMainEffect);
 
     // Places are whole: each type's total is truncated on its own.
     int places = resourceDefaultMax.get("shelter");
-    for (int k = 0; k <= 4; ++k)
-        places = SaturatingAdd(places, TruncateToInt(Effect(k, 0)));
+    for (const int k : kDwellings)
+        places = SaturatingAdd(places, TruncateToInt(Effect(k, kMainEffect)));
     shelter = places;
 
     int soldierPlaces = SaturatingAdd(resourceDefaultMax.get("armyShelter"), -troops);
-    for (int k : {39, 40})
-        soldierPlaces = SaturatingAdd(soldierPlaces, TruncateToInt(Effect(k, 0)));
+    for (const int k : kGarrisons)
+        soldierPlaces = SaturatingAdd(soldierPlaces, TruncateToInt(Effect(k, kMainEffect)));
     armyShelter = soldierPlaces;
 
     auto base = [&](const char* key) { return static_cast<float>(resourceDefaultMax.get(key)); };
-    float breadMax = base("bread");
-    for (int k = 0; k <= 4; ++k)
-        breadMax += Effect(k, 1);
-    for (int k = 12; k <= 14; ++k)
-        breadMax += Effect(k, 0);
-    resource["breadMax"] = breadMax;
-    resource["moneyMax"] = base("money") + Effect(44, 0);
-    resource["woodMax"] = base("wood") + Effect(19, 0) + Effect(20, 0) + Effect(21, 0);
-    resource["stoneMax"] = base("stone") + Effect(25, 0) + Effect(26, 0) + Effect(27, 0);
-    resource["oreMax"] = base("ore") + Effect(31, 0) + Effect(32, 0) + Effect(33, 0);
-    resource["ironMax"] = base("iron") + Effect(37, 0);
-    resource["skinMax"] = base("skin") + Effect(38, 0);
+    const float breadMax = AddEffects(base("bread"), kDwellings, kDwellingFoodStorage);
+    resource["breadMax"] = AddEffects(breadMax, kFoodStores, kMainEffect);
+    resource["moneyMax"] = base("money") + Effect(kTreasury, kMainEffect);
+    resource["woodMax"] = AddEffects(base("wood"), kWoodStores, kMainEffect);
+    resource["stoneMax"] = AddEffects(base("stone"), kStoneStores, kMainEffect);
+    resource["oreMax"] = AddEffects(base("ore"), kOreStores, kMainEffect);
+    resource["ironMax"] = base("iron") + Effect(kIronStore, kMainEffect);
+    resource["skinMax"] = base("skin") + Effect(kLeatherStore, kMainEffect);
 
-    vagrantBuilding = Effect(41, 1) / 100 + Effect(42, 1) / 100 + Effect(43, 1) / 100;
+    // Each type's attraction is taken in hundredths before they are added.
+    const auto hundredths = [&](int k) { return Effect(k, kVagrantAttraction) / 100; };
+    vagrantBuilding = hundredths(kTradeAndLodging.first);
+    for (const int k : kTradeAndLodging.Rest())
+        vagrantBuilding += hundredths(k);
 }
 
 }  // namespace qm

@@ -9,9 +9,15 @@ namespace qm {
 
 void SaveData::PeopleChange() {
     if (human <= 0) isStarve = 0;
+    const float fed = EatDailyFood();
+    const float total = PeopleWithSoldiers();
+    HouseResidents();
+    BirthsAndDeaths(fed, total);
+}
 
-    // Each resident eats 0.2 food a day; a short day raises the starvation level, a fed
-    // day lowers it.
+// Each resident eats 0.2 food a day; a short day raises the starvation level, a fed day
+// lowers it. Returns how well fed the city was: 1 in full, less on a short day.
+float SaveData::EatDailyFood() {
     const float need = human * 0.2f;
     float& bread = resource["bread"];
     const float s = isStarve;
@@ -29,21 +35,29 @@ void SaveData::PeopleChange() {
     } else {
         isStarve = s + (std::pow(s, 1.16f) - s) + 1;
     }
+    return fed;
+}
 
-    // Soldiers are people too, for births and deaths.
+// Soldiers are people too, for births and deaths.
+float SaveData::PeopleWithSoldiers() const {
     float total = human;
     for (int n : armyInactive)
         total += static_cast<float>(n);
     for (int n : armyActive)
         total += static_cast<float>(n);
+    return total;
+}
 
+void SaveData::HouseResidents() {
     if (human > static_cast<float>(shelter)) {
         human = static_cast<float>(shelter);  // the homeless leave; they are not deaths
     } else if (human < static_cast<float>(shelter) && policyVagrant && time.get("season") != 3 &&
                time.get("day") == 12) {
         AskVagrants();
     }
+}
 
+void SaveData::BirthsAndDeaths(float fed, float total) {
     const DictConst& c = _configDict;
     float births = fed * total * c.childRate;
     if (policyPlannedParenthood) births *= 0.4f;

@@ -26,41 +26,56 @@ SaveData::SaveData(CoreServices& services) : services_(&services) {
 }
 
 void SaveData::ResetData() {
-    const DictConst& c = services_->excel.Const;
-    Random& random = services_->random;
+    ver = services_->excel.Const.ver;
+    ResetArmy();
+    ResetStartingBuildings();
+    ResetMarket();
+    ResetCalendar();   // draws the year
+    ResetResources();  // draws the starting money, after the year
+    if (services_->isDebug) GiveDebugPlenty();
+    ResetTutorial();
+    ResetCityState();
+    BuildingRefresh();
+    services_->host.RaiseDayEvent();
+}
 
-    ver = c.ver;
+void SaveData::ResetArmy() {
     armyInactive.fill(0);
     armyActive.fill(0);
-
     Hero = HeroData{}.Reset();
-
     armyTeam.clear();
     armyTeam.insert_or_assign("adventure", Troops{}.ResetData("adventure"));
-
     adventure = AdventureInfo{}.ResetData(0, "", -1);
+}
 
+void SaveData::ResetStartingBuildings() {
     building.fill(0);
-    building[0] = 2;
-    building[7] = 2;
-    building[8] = 1;
+    BuildingCount(kDwellings.first) = 2;
+    BuildingCount(kFishery) = 2;
+    BuildingCount(kFarms.first) = 1;
     human = 5;
+}
 
+void SaveData::ResetMarket() {
     market.clear();
     market.insert_or_assign("bread", MarketPrice{}.InitData(true, 1, 0.01f, 0.15f));
     market.insert_or_assign("wood", MarketPrice{}.InitData(true, 1, 0.01f, 0.7f));
     market.insert_or_assign("stone", MarketPrice{}.InitData(true, 1.5f, 0.02f, 1.05f));
     market.insert_or_assign("ore", MarketPrice{}.InitData(true, 1.4f, 0.01f, 1));
     market.insert_or_assign("iron", MarketPrice{}.InitData(true, 40, 0.05f, 5.6f));
+}
 
+void SaveData::ResetCalendar() {
     time.clear();
-    time["year"] = random.Int(13, 39);
+    time["year"] = services_->random.Int(13, 39);
     time["month"] = 7;
     time["day"] = 22;
     time["season"] = 1;
     seasonHappen = 0;
     UpgradeSeason();
+}
 
+void SaveData::ResetResources() {
     resource.clear();
     resourceDefaultMax.clear();
     resourceProduct.clear();
@@ -73,7 +88,7 @@ void SaveData::ResetData() {
         int limit;
     };
     const Start starts[] = {
-        {"money", static_cast<float>(random.Int(55, 64)), 99999},
+        {"money", static_cast<float>(services_->random.Int(55, 64)), 99999},
         {"wood", 9, 90},
         {"stone", 5, 90},
         {"bread", 15, 90},
@@ -92,25 +107,33 @@ void SaveData::ResetData() {
         resourceDefaultMax[key] = s.limit;
         resourceProduct[key] = 0;
     }
+}
 
-    if (services_->isDebug) {
-        resource["money"] *= 1000;
-        human = 500;
-        for (int type : {0, 7, 8})
-            building[type] = 2000;
-        for (int type : {9, 38})
-            building[type] = 1000;
-        for (int type : {16, 20, 23, 26})
-            building[type] = 20;
-    }
+// The developer's city: rich, crowded and full of producers from the first day.
+void SaveData::GiveDebugPlenty() {
+    resource["money"] *= 1000;
+    human = 500;
+    for (const int type : {kDwellings.first, kFishery, kFarms.first})
+        BuildingCount(type) = 2000;
+    for (const int type : {kFarms.first + 1, kLeatherStore})
+        BuildingCount(type) = 1000;
+    // The second wood and stone producers and stores.
+    for (const int type : {kWoodProducers.first + 1, kWoodStores.first + 1,
+                           kStoneProducers.first + 1, kStoneStores.first + 1})
+        BuildingCount(type) = 20;
+}
 
+void SaveData::ResetTutorial() {
     tutorial = 0;
     tutorialKey.clear();
     for (const char* task : {"ResourceBar", "BuildingFood", "BuildingFoodStorage",
                              "BuildingHeroBar", "TrainMilitia", "FightTeamBoard"}) {
         tutorialKey[task] = false;
     }
+}
 
+// Land, policies, the mood of the city and its monthly statistics.
+void SaveData::ResetCityState() {
     area = areaIdle = 130;
     expPool = 0;
     deathAid = 0;
@@ -127,9 +150,6 @@ void SaveData::ResetData() {
     newPeople = foodConsume = moneyGot = 0;
     moneyArmyConsume = breadArmyConsume = moneyBuildConsume = 0;
     coolCollection30 = coolCollection308 = 0;
-
-    BuildingRefresh();
-    services_->host.RaiseDayEvent();
 }
 
 }  // namespace qm

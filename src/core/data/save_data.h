@@ -180,6 +180,30 @@ public:
     }
 
 private:
+    int& BuildingCount(int type) { return building[static_cast<std::size_t>(type)]; }
+
+    // The steps of ResetData, in its order.
+    void ResetArmy();
+    void ResetStartingBuildings();
+    void ResetMarket();
+    void ResetCalendar();
+    void ResetResources();
+    void GiveDebugPlenty();
+    void ResetTutorial();
+    void ResetCityState();
+
+    // The steps of PeopleChange.
+    float EatDailyFood();
+    float PeopleWithSoldiers() const;
+    void HouseResidents();
+    void BirthsAndDeaths(float fed, float total);
+
+    // The steps of BuildingProduct; Produce adds to a store and to the day's figure.
+    void Produce(const char* key, float amount);
+    void ProduceFood();
+    void SmeltIron();
+    void EarnMoney();
+
     void MonthStart();
     void AddChartEntry(OrderedMap<std::string, int>& chart, const std::string& label, int value);
     void AskVagrants();
@@ -189,6 +213,9 @@ private:
 
     // E(k, s): effect slot s of building type k times the number of such buildings.
     float Effect(int type, int slot) const;
+    // E(k, slot) of the types in order: added one by one to start, or summed from the first.
+    float AddEffects(float start, TypeRange types, int slot) const;
+    float EffectSum(TypeRange types, int slot) const;
 
     CoreServices* services_;
 };

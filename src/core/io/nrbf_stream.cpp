@@ -30,36 +30,14 @@ void PutInt32(std::string& out, std::int32_t value) {
 
 std::int32_t GetInt32(std::string_view bytes, std::size_t at) {
     std::uint32_t bits = 0;
-    for (int k = 3; k >= 0; --k) {
-        bits = (bits << 8) | static_cast<unsigned char>(bytes[at + k]);
+    for (std::size_t k = 4; k > 0; --k) {
+        bits = (bits << 8) | static_cast<unsigned char>(bytes[at + k - 1]);
     }
     return static_cast<std::int32_t>(bits);
 }
 
-}  // namespace
-
-std::string EncodeStringStream(std::string_view text) {
-    std::string out;
-    out.reserve(kHeaderSize + 1 + 4 + kMaxLengthBytes + text.size() + 1);
-    out.push_back(static_cast<char>(kHeaderRecord));
-    PutInt32(out, kRootId);
-    PutInt32(out, kHeaderId);
-    PutInt32(out, kMajorVersion);
-    PutInt32(out, kMinorVersion);
-    out.push_back(static_cast<char>(kStringRecord));
-    PutInt32(out, kRootId);
-    auto length = static_cast<std::uint32_t>(text.size());
-    while (length >= 0x80) {
-        out.push_back(static_cast<char>((length & 0x7F) | 0x80));
-        length >>= 7;
-    }
-    out.push_back(static_cast<char>(length));
-    out.append(text);
-    out.push_back(static_cast<char>(kEndRecord));
-    return out;
-}
-
-Result<std::string> DecodeStringStream(std::string_view bytes) {
+// The serialization header: its record type, the root and header ids and the format version.
+Status CheckHeader(std::string_view bytes) {
     if (bytes.size() < kHeaderSize) {
         return Error{fmt::format("bad header: the stream has {} bytes, a header needs {}",
                                  bytes.size(), kHeaderSize)};
@@ -84,8 +62,11 @@ Result<std::string> DecodeStringStream(std::string_view bytes) {
         return Error{fmt::format("bad header: version is {}.{}, expected {}.{}", major, minor,
                                  kMajorVersion, kMinorVersion)};
     }
+    return Status::Ok();
+}
 
-    std::size_t at = kHeaderSize;
+// The root's string record at offset at: its type and object id, up to its length.
+Status CheckStringRecord(std::string_view bytes, std::size_t at) {
     if (at == bytes.size()) {
         return Error{
             fmt::format("root is not a string: no record after the header at offset {}", at)};
@@ -104,12 +85,15 @@ Result<std::string> DecodeStringStream(std::string_view bytes) {
                         at)};
     }
     const std::int32_t objectId = GetInt32(bytes, at + 1);
-    if (objectId != rootId) {
+    if (objectId != kRootId) {
         return Error{fmt::format("root is not a string: string object id is {}, root id is {}",
-                                 objectId, rootId)};
+                                 objectId, kRootId)};
     }
-    at += 5;
+    return Status::Ok();
+}
 
+// The 7-bit encoded length at offset at, in its shortest form; moves at past it.
+Result<std::uint64_t> ReadLength(std::string_view bytes, std::size_t& at) {
     const std::size_t lengthAt = at;
     std::uint64_t length = 0;
     std::size_t lengthBytes = 0;
@@ -138,17 +122,11 @@ Result<std::string> DecodeStringStream(std::string_view bytes) {
         return Error{fmt::format("bad length: {} at offset {} is above the int32 maximum", length,
                                  lengthAt)};
     }
+    return length;
+}
 
-    const std::size_t left = bytes.size() - at;
-    if (length > left) {
-        return Error{
-            fmt::format("length past the end: the text claims {} bytes at offset {}, "
-                        "{} are left",
-                        length, at, left)};
-    }
-    const std::string_view text = bytes.substr(at, static_cast<std::size_t>(length));
-    at += text.size();
-
+// The end record at offset at, and nothing after it.
+Status CheckEndRecord(std::string_view bytes, std::size_t at) {
     if (at == bytes.size()) {
         return Error{fmt::format("missing end record: the stream ends at offset {}", at)};
     }
@@ -157,14 +135,59 @@ Result<std::string> DecodeStringStream(std::string_view bytes) {
         return Error{
             fmt::format("missing end record: found 0x{:02X} at offset {}, expected 0x0B", end, at)};
     }
-    ++at;
-    if (at != bytes.size()) {
+    if (at + 1 != bytes.size()) {
         return Error{fmt::format("trailing bytes: {} bytes after the end record at offset {}",
-                                 bytes.size() - at, at - 1)};
+                                 bytes.size() - at - 1, at)};
     }
+    return Status::Ok();
+}
+
+}  // namespace
+
+std::string EncodeStringStream(std::string_view text) {
+    std::string out;
+    out.reserve(kHeaderSize + 1 + 4 + kMaxLengthBytes + text.size() + 1);
+    out.push_back(static_cast<char>(kHeaderRecord));
+    PutInt32(out, kRootId);
+    PutInt32(out, kHeaderId);
+    PutInt32(out, kMajorVersion);
+    PutInt32(out, kMinorVersion);
+    out.push_back(static_cast<char>(kStringRecord));
+    PutInt32(out, kRootId);
+    auto length = static_cast<std::uint32_t>(text.size());
+    while (length >= 0x80) {
+        out.push_back(static_cast<char>((length & 0x7F) | 0x80));
+        length >>= 7;
+    }
+    out.push_back(static_cast<char>(length));
+    out.append(text);
+    out.push_back(static_cast<char>(kEndRecord));
+    return out;
+}
+
+Result<std::string> DecodeStringStream(std::string_view bytes) {
+    if (Status header = CheckHeader(bytes); !header) return header.error();
+    std::size_t at = kHeaderSize;
+    if (Status record = CheckStringRecord(bytes, at); !record) return record.error();
+    at += 5;
+    const Result<std::uint64_t> length = ReadLength(bytes, at);
+    if (!length) return length.error();
+
+    const std::size_t left = bytes.size() - at;
+    if (*length > left) {
+        return Error{
+            fmt::format("length past the end: the text claims {} bytes at offset {}, "
+                        "{} are left",
+                        *length, at, left)};
+    }
+    const std::size_t textAt = at;
+    const std::string_view text = bytes.substr(at, static_cast<std::size_t>(*length));
+    at += text.size();
+
+    if (Status endRecord = CheckEndRecord(bytes, at); !endRecord) return endRecord.error();
     if (!IsValidUtf8(text)) {
         return Error{fmt::format("invalid UTF-8: the {}-byte text at offset {} is not valid UTF-8",
-                                 text.size(), at - 1 - text.size())};
+                                 text.size(), textAt)};
     }
     return std::string(text);
 }

@@ -58,7 +58,7 @@ bool FieldReader::ReadFloatingPoint(const JsonValue& json, double& out, bool asF
         const auto res = std::from_chars(t.data(), t.data() + t.size(), f);
         ec = res.ec;
         end = res.ptr;
-        out = f;
+        out = static_cast<double>(f);
     } else {
         const auto res = std::from_chars(t.data(), t.data() + t.size(), out);
         ec = res.ec;

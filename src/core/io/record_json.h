@@ -72,9 +72,7 @@ public:
         using namespace json_detail;
         if constexpr (std::is_same_v<T, bool>) {
             out_.Bool(value);
-        } else if constexpr (std::is_enum_v<T>) {
-            out_.Int(static_cast<std::int64_t>(value));
-        } else if constexpr (std::is_integral_v<T>) {
+        } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
             out_.Int(static_cast<std::int64_t>(value));
         } else if constexpr (std::is_same_v<T, float>) {
             out_.Float(value);
@@ -182,75 +180,103 @@ private:
         } else if constexpr (std::is_floating_point_v<T>) {
             ReadFloat(json, value);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (json.IsNull()) {
-                value.clear();
-            } else if (json.IsString()) {
-                value = json.text;
-            } else {
-                Mismatch(json, "a string");
-            }
+            ReadString(json, value);
         } else if constexpr (IsOptional<T>::value) {
-            if (json.IsNull()) {
-                value.reset();
-            } else {
-                typename T::value_type inner{};
-                ReadValue(json, inner);
-                value = std::move(inner);
-            }
+            ReadOptional(json, value);
         } else if constexpr (IsVector<T>::value) {
-            if (!json.IsArray()) return Mismatch(json, "an array");
-            value.clear();
-            for (std::size_t i = 0; i < json.items.size() && !failed_; ++i) {
-                typename T::value_type item{};
-                path_.push_back("[" + std::to_string(i) + "]");
-                ReadValue(json.items[i], item);
-                if (failed_) return;
-                path_.pop_back();
-                value.push_back(std::move(item));
-            }
+            ReadVector(json, value);
         } else if constexpr (IsArray<T>::value) {
-            if (!json.IsArray()) return Mismatch(json, "an array");
-            if (json.items.size() > value.size()) {
-                return Fail("holds " + std::to_string(json.items.size()) +
-                            " entries, more than the " + std::to_string(value.size()) +
-                            " it can have");
-            }
-            // A shorter array (an older save) leaves the rest at zero.
-            value.fill(typename T::value_type{});
-            for (std::size_t i = 0; i < json.items.size() && !failed_; ++i) {
-                path_.push_back("[" + std::to_string(i) + "]");
-                ReadValue(json.items[i], value[i]);
-                if (failed_) return;
-                path_.pop_back();
-            }
+            ReadArray(json, value);
         } else if constexpr (IsMap<T>::value) {
-            if (!json.IsObject()) return Mismatch(json, "an object");
-            for (const auto& [key, item] : json.members) {
-                path_.push_back(key);
-                typename std::decay_t<decltype(*value.begin())>::second_type fresh{};
-                ReadValue(item, fresh);
-                if (failed_) return;
-                using Key = typename std::decay_t<decltype(*value.begin())>::first_type;
-                if constexpr (std::is_integral_v<Key>) {
-                    Key k{};
-                    const auto res = std::from_chars(key.data(), key.data() + key.size(), k);
-                    if (res.ec != std::errc() || res.ptr != key.data() + key.size()) {
-                        return Fail("is not a whole-number key");
-                    }
-                    value.insert_or_assign(k, std::move(fresh));
-                } else {
-                    value.insert_or_assign(key, std::move(fresh));
-                }
-                path_.pop_back();
-            }
+            ReadMap(json, value);
         } else {
             static_assert(JsonRecord<T>, "no JSON form for this type");
-            if (!json.IsObject()) return Mismatch(json, "an object");
-            for (const auto& [member, item] : json.members) {
-                Matcher<T> match{*this, member, item};
-                value.Fields(match);
-                if (failed_) return;
+            ReadRecord(json, value);
+        }
+    }
+
+    void ReadString(const JsonValue& json, std::string& value) {
+        if (json.IsNull()) {
+            value.clear();
+        } else if (json.IsString()) {
+            value = json.text;
+        } else {
+            Mismatch(json, "a string");
+        }
+    }
+
+    template <class T>
+    void ReadOptional(const JsonValue& json, T& value) {
+        if (json.IsNull()) {
+            value.reset();
+        } else {
+            typename T::value_type inner{};
+            ReadValue(json, inner);
+            value = std::move(inner);
+        }
+    }
+
+    template <class T>
+    void ReadVector(const JsonValue& json, T& value) {
+        if (!json.IsArray()) return Mismatch(json, "an array");
+        value.clear();
+        for (std::size_t i = 0; i < json.items.size() && !failed_; ++i) {
+            typename T::value_type item{};
+            path_.push_back("[" + std::to_string(i) + "]");
+            ReadValue(json.items[i], item);
+            if (failed_) return;
+            path_.pop_back();
+            value.push_back(std::move(item));
+        }
+    }
+
+    template <class T>
+    void ReadArray(const JsonValue& json, T& value) {
+        if (!json.IsArray()) return Mismatch(json, "an array");
+        if (json.items.size() > value.size()) {
+            return Fail("holds " + std::to_string(json.items.size()) + " entries, more than the " +
+                        std::to_string(value.size()) + " it can have");
+        }
+        // A shorter array (an older save) leaves the rest at zero.
+        value.fill(typename T::value_type{});
+        for (std::size_t i = 0; i < json.items.size() && !failed_; ++i) {
+            path_.push_back("[" + std::to_string(i) + "]");
+            ReadValue(json.items[i], value[i]);
+            if (failed_) return;
+            path_.pop_back();
+        }
+    }
+
+    template <class T>
+    void ReadMap(const JsonValue& json, T& value) {
+        if (!json.IsObject()) return Mismatch(json, "an object");
+        for (const auto& [key, item] : json.members) {
+            path_.push_back(key);
+            typename std::decay_t<decltype(*value.begin())>::second_type fresh{};
+            ReadValue(item, fresh);
+            if (failed_) return;
+            using Key = typename std::decay_t<decltype(*value.begin())>::first_type;
+            if constexpr (std::is_integral_v<Key>) {
+                Key k{};
+                const auto res = std::from_chars(key.data(), key.data() + key.size(), k);
+                if (res.ec != std::errc() || res.ptr != key.data() + key.size()) {
+                    return Fail("is not a whole-number key");
+                }
+                value.insert_or_assign(k, std::move(fresh));
+            } else {
+                value.insert_or_assign(key, std::move(fresh));
             }
+            path_.pop_back();
+        }
+    }
+
+    template <class T>
+    void ReadRecord(const JsonValue& json, T& value) {
+        if (!json.IsObject()) return Mismatch(json, "an object");
+        for (const auto& [member, item] : json.members) {
+            Matcher<T> match{*this, member, item};
+            value.Fields(match);
+            if (failed_) return;
         }
     }
 

@@ -256,13 +256,13 @@ std::string FormatArgs(std::string_view pattern, std::initializer_list<FormatArg
 }
 
 std::string ShortestText(float v) {
-    return ShortestOf(v, kFloatPrecision);
+    return ShortestOf(static_cast<double>(v), kFloatPrecision);
 }
 std::string ShortestText(double v) {
     return ShortestOf(v, kDoublePrecision);
 }
 std::string FixedText(float v, int decimals) {
-    return FixedOf(v, kFloatPrecision, decimals);
+    return FixedOf(static_cast<double>(v), kFloatPrecision, decimals);
 }
 std::string FixedText(double v, int decimals) {
     return FixedOf(v, kDoublePrecision, decimals);

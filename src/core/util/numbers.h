@@ -17,6 +17,9 @@ inline int TruncateToInt(double value) {
     }
     return static_cast<int>(value);
 }
+inline int TruncateToInt(float value) {
+    return TruncateToInt(static_cast<double>(value));
+}
 
 // a + b for ints, held at the ends of the range instead of overflowing.
 inline int SaturatingAdd(int a, int b) {

@@ -71,11 +71,13 @@ float Random::Float(float lo, float hi) {
     const std::uint64_t k = Next() >> 40;
     if (k == kSteps) return hi;
     const double u = static_cast<double>(k) / static_cast<double>(kSteps);
-    double v = static_cast<double>(lo) + (static_cast<double>(hi) - lo) * u;
+    const auto low = static_cast<double>(lo);
+    const auto high = static_cast<double>(hi);
+    double v = low + (high - low) * u;
     // Clamp before narrowing: rounding may step just past an end, and a double beyond the float
     // range must not be cast.
-    if (!(v >= lo)) v = lo;
-    if (!(v <= hi)) v = hi;
+    if (!(v >= low)) v = low;
+    if (!(v <= high)) v = high;
     return static_cast<float>(v);
 }
 

@@ -19,8 +19,9 @@ using actions::BuildResult;
 using actions::DestroyResult;
 using Keys = std::vector<std::string>;
 
-// Type 15 takes part in no limit or housing total, so the refresh leaves the stores alone.
-constexpr int kPlain = 15;
+// A wood producer takes part in no limit or housing total, so the refresh leaves the stores
+// alone.
+constexpr int kPlain = kWoodProducers.first;
 
 class Construction : public ::testing::Test {
 protected:
@@ -176,20 +177,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Construction, BuildTakesTheStocksAndLandAndRefreshesTheTotals) {
     // A dwelling: each one adds 2 places and 10 food storage.
-    BuildingItemFormat& row = Row(0);
+    BuildingItemFormat& row = Row(kDwellings.first);
     row.cost["stone"] = 3;
     city.resource["money"] = 12;  // 10 × 1.1² for the third, truncated from 12.1
     city.resource["stone"] = 3;
     const int shelter = city.shelter;
     const float breadMax = city.resource["breadMax"];
 
-    const BuildResult result = actions::Build(city, 0);
+    const BuildResult result = actions::Build(city, kDwellings.first);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.Title(), "");
     EXPECT_FLOAT_EQ(city.resource["money"], 0);
     EXPECT_FLOAT_EQ(city.resource["stone"], 0);
     EXPECT_FLOAT_EQ(city.areaIdle, 129);
-    EXPECT_EQ(city.building[0], 3);
+    EXPECT_EQ(city.building[kDwellings.first], 3);
     EXPECT_EQ(city.shelter, shelter + 2);
     EXPECT_FLOAT_EQ(city.resource["breadMax"], breadMax + 10);
     EXPECT_EQ(world.host.dayEvents, 1);
@@ -198,18 +199,18 @@ TEST_F(Construction, BuildTakesTheStocksAndLandAndRefreshesTheTotals) {
 TEST_F(Construction, BuildSetsEachTutorialMarkOnceItsBuildingsStand) {
     city.resource["money"] = 10000;
     city.resource["wood"] = 50;
-    city.building[7] = 0;  // a new city already has both food buildings
+    city.building[kFishery] = 0;  // a new city already has both food buildings
 
-    ASSERT_TRUE(actions::Build(city, 8).ok());
+    ASSERT_TRUE(actions::Build(city, kFarms.first).ok());
     EXPECT_FALSE(city.tutorialKey["BuildingFood"]);
-    ASSERT_TRUE(actions::Build(city, 7).ok());
+    ASSERT_TRUE(actions::Build(city, kFishery).ok());
     EXPECT_TRUE(city.tutorialKey["BuildingFood"]);
     EXPECT_FALSE(city.tutorialKey["BuildingFoodStorage"]);
     EXPECT_FALSE(city.tutorialKey["BuildingHeroBar"]);
-    ASSERT_TRUE(actions::Build(city, 12).ok());
+    ASSERT_TRUE(actions::Build(city, kFoodStores.first).ok());
     EXPECT_TRUE(city.tutorialKey["BuildingFoodStorage"]);
     EXPECT_FALSE(city.tutorialKey["BuildingHeroBar"]);
-    ASSERT_TRUE(actions::Build(city, 41).ok());
+    ASSERT_TRUE(actions::Build(city, kTavern).ok());
     EXPECT_TRUE(city.tutorialKey["BuildingHeroBar"]);
 }
 
@@ -277,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Destroy, DestroyRefund,
 
 TEST_F(Construction, DestroyRefreshesTheTotals) {
     const int shelter = city.shelter;
-    ASSERT_TRUE(actions::Destroy(city, 0).ok());
-    EXPECT_EQ(city.building[0], 1);
+    ASSERT_TRUE(actions::Destroy(city, kDwellings.first).ok());
+    EXPECT_EQ(city.building[kDwellings.first], 1);
     EXPECT_EQ(city.shelter, shelter - 2);
 }
 

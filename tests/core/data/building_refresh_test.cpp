@@ -16,17 +16,18 @@ protected:
 };
 
 TEST_F(BuildingRefresh, DropsTheFractionOfEachTypesPlaces) {
-    world.excel.building[1].effect[0] = 2.5f;
-    world.excel.building[2].effect[0] = 2.5f;
-    city.building[1] = 2;  // 5 places
-    city.building[2] = 1;  // 2.5, of which 2 count
+    constexpr int kSecond = kDwellings.first + 1, kThird = kDwellings.first + 2;
+    world.excel.building[kSecond].effect[kMainEffect] = 2.5f;
+    world.excel.building[kThird].effect[kMainEffect] = 2.5f;
+    city.building[kSecond] = 2;  // 5 places
+    city.building[kThird] = 1;   // 2.5, of which 2 count
     city.BuildingRefresh();
     EXPECT_EQ(city.shelter, 6 + 4 + 5 + 2);
 }
 
 TEST_F(BuildingRefresh, GivesTheSameTotalsWhenRepeated) {
-    city.building[12] = 3;
-    city.building[39] = 1;
+    city.building[kFoodStores.first] = 3;
+    city.building[kGarrisons.first] = 1;
     city.armyInactive[0] = 7;
     city.BuildingRefresh();
     const SaveData once = city;
@@ -42,17 +43,17 @@ TEST_F(BuildingRefresh, CountsFreeSoldierPlacesWhichMayBeNegative) {
     city.armyActive[1] = 10;
     city.BuildingRefresh();
     EXPECT_EQ(city.armyShelter, 16 - 30);
-    city.building[39] = 1;  // 8 places
-    city.building[40] = 2;
+    city.building[kGarrisons.first] = 1;  // 8 places
+    city.building[kGarrisons.last] = 2;
     city.BuildingRefresh();
     EXPECT_EQ(city.armyShelter, 16 - 30 + 8 + 16);
 }
 
 TEST_F(BuildingRefresh, LowersALimitAtOnceButLeavesTheStock) {
-    city.building[12] = 1;
+    city.building[kFoodStores.first] = 1;
     city.BuildingRefresh();
     city.resource["bread"] = 150;
-    city.building[12] = 0;  // the last food store is demolished
+    city.building[kFoodStores.first] = 0;  // the last food store is demolished
     city.BuildingRefresh();
     EXPECT_FLOAT_EQ(city.resource.get("breadMax"), 110);
     EXPECT_FLOAT_EQ(city.resource.get("bread"), 150);
@@ -83,19 +84,20 @@ TEST_P(BuildingLimits, FollowTheirBuildings) {
     EXPECT_FLOAT_EQ(city.resource.get("pointMax"), 195000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, BuildingLimits,
-                         ::testing::Values(LimitCase{"DwellingFoodStorage", 4, 2, "breadMax",
-                                                     110 + 2 * 50},
-                                           LimitCase{"FoodStore", 14, 3, "breadMax", 110 + 3 * 50},
-                                           LimitCase{"Treasury", 44, 2, "moneyMax", 99999 + 10000},
-                                           LimitCase{"WoodStore", 20, 1, "woodMax", 90 + 40},
-                                           LimitCase{"StoneStore", 27, 2, "stoneMax", 90 + 80},
-                                           LimitCase{"OreStore", 31, 1, "oreMax", 90 + 40},
-                                           LimitCase{"IronStore", 37, 1, "ironMax", 90 + 30},
-                                           LimitCase{"LeatherStore", 38, 2, "skinMax", 90 + 60},
-                                           LimitCase{"ChildCare", 6, 3, "abortionAid", 1.5f},
-                                           LimitCase{"Inns", 42, 3, "vagrantBuilding", 1.5f}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Types, BuildingLimits,
+    ::testing::Values(LimitCase{"DwellingFoodStorage", kDwellings.last, 2, "breadMax",
+                                110 + 2 * 50},
+                      LimitCase{"FoodStore", kFoodStores.last, 3, "breadMax", 110 + 3 * 50},
+                      LimitCase{"Treasury", kTreasury, 2, "moneyMax", 99999 + 10000},
+                      LimitCase{"WoodStore", kWoodStores.first + 1, 1, "woodMax", 90 + 40},
+                      LimitCase{"StoneStore", kStoneStores.last, 2, "stoneMax", 90 + 80},
+                      LimitCase{"OreStore", kOreStores.first, 1, "oreMax", 90 + 40},
+                      LimitCase{"IronStore", kIronStore, 1, "ironMax", 90 + 30},
+                      LimitCase{"LeatherStore", kLeatherStore, 2, "skinMax", 90 + 60},
+                      LimitCase{"ChildCare", kChildCare.last, 3, "abortionAid", 1.5f},
+                      LimitCase{"Inns", kTradeAndLodging.first + 1, 3, "vagrantBuilding", 1.5f}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace qm

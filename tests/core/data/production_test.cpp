@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@ namespace qm {
 namespace {
 
 using test::PrintTo;
+
+// The types of a role, then any single types after them.
+std::vector<int> Types(TypeRange types, std::initializer_list<int> more = {}) {
+    std::vector<int> list(types.begin(), types.end());
+    list.insert(list.end(), more);
+    return list;
+}
 
 class Production : public ::testing::Test {
 protected:
@@ -36,7 +44,7 @@ TEST(ProductionNewCity, FeedsFromTheFisheriesOnlyInSummer) {
     SaveData city(world.services);
     ASSERT_EQ(city.time.get("season"), 1);
     const float bread = city.resource.get("bread");
-    const float fishery = world.excel.building[7].effect[0];
+    const float fishery = world.excel.building[kFishery].effect[kMainEffect];
     city.BuildingProduct();
     EXPECT_FLOAT_EQ(city.fishProduct, 2 * fishery);
     EXPECT_FLOAT_EQ(city.farmProduct, 0);
@@ -55,15 +63,15 @@ class ProductionSeason : public Production, public ::testing::WithParamInterface
 TEST_P(ProductionSeason, FisheryOutsideAutumnFarmsOnlyInAutumn) {
     const SeasonCase& c = GetParam();
     city.time["season"] = c.season;
+    EffectOf(kFishery) = {3};
+    Build(kFishery, 2);
     // Distinct outputs per farm type, so a farm type left out or counted twice shows.
-    EffectOf(7) = {3};
-    EffectOf(8) = {1};
-    EffectOf(9) = {2};
-    EffectOf(10) = {4};
-    EffectOf(11) = {8};
-    Build(7, 2);
-    for (int type = 8; type <= 11; ++type)
+    float output = 1;
+    for (const int type : kFarms) {
+        EffectOf(type) = {output};
+        output *= 2;
         Build(type, 1);
+    }
     city.resource["bread"] = 0;
     city.resource["breadMax"] = 1000;
 
@@ -135,19 +143,21 @@ TEST_P(ProductionProducers, StopAtTheLimitButRecordTheWholeOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Production, ProductionProducers,
-    ::testing::Values(ProducerCase{"Fishery", 0, "bread", {7}, &SaveData::fishProduct},
-                      ProducerCase{"Farms", 2, "bread", {8, 9, 10, 11}, &SaveData::farmProduct},
-                      ProducerCase{"Wood", 1, "wood", {15, 16, 17, 18}, &SaveData::woodProduct},
-                      ProducerCase{"Stone", 3, "stone", {22, 23, 24}, &SaveData::stoneProduct},
-                      ProducerCase{"Ore", 0, "ore", {28, 29, 30}, &SaveData::oreProduct},
-                      // The treasury (44) stores money and makes none.
-                      ProducerCase{"Income", 2, "money", {41, 42, 43, 46}, &SaveData::moneyGot}),
+    ::testing::Values(
+        ProducerCase{"Fishery", 0, "bread", {kFishery}, &SaveData::fishProduct},
+        ProducerCase{"Farms", 2, "bread", Types(kFarms), &SaveData::farmProduct},
+        ProducerCase{"Wood", 1, "wood", Types(kWoodProducers), &SaveData::woodProduct},
+        ProducerCase{"Stone", 3, "stone", Types(kStoneProducers), &SaveData::stoneProduct},
+        ProducerCase{"Ore", 0, "ore", Types(kOreProducers), &SaveData::oreProduct},
+        // The treasury stores money and makes none.
+        ProducerCase{"Income", 2, "money", Types(kTradeAndLodging, {kIncomeBuilding}),
+                     &SaveData::moneyGot}),
     test::CaseName());
 
 TEST_F(Production, TreasuryAndGarrisonsEarnNothing) {
-    Build(44, 3);
-    Build(39, 2);
-    Build(45, 1);
+    Build(kTreasury, 3);
+    Build(kGarrisons.first, 2);
+    Build(45, 1);  // a type without a role
     city.moneyGot = 0;
     const float money = city.resource.get("money");
     city.BuildingProduct();
@@ -159,8 +169,8 @@ struct SmeltCase {
     const char* name;
     float ore;
     float iron;
-    std::array<int, 3> smelters;  // types 34, 35, 36; each needs 10 ore for 5 iron
-    int mines;                    // type 28, 0.5 ore each
+    std::array<int, 3> smelters;  // of each smelter type; each needs 10 ore for 5 iron
+    int mines;                    // of the first ore producer, 0.5 ore each
     float wantIronProduct;
     float wantOre;
 };
@@ -169,12 +179,12 @@ class ProductionSmelting : public Production, public ::testing::WithParamInterfa
 
 TEST_P(ProductionSmelting, UsesTheOreHeldAtTheStartOfTheDay) {
     const SmeltCase& c = GetParam();
-    ASSERT_EQ(EffectOf(34), (std::vector<float>{10, 5}));
-    ASSERT_EQ(EffectOf(35), (std::vector<float>{10, 5}));
-    ASSERT_EQ(EffectOf(36), (std::vector<float>{10, 5}));
-    for (int i = 0; i < 3; ++i)
-        Build(34 + i, c.smelters[static_cast<std::size_t>(i)]);
-    Build(28, c.mines);
+    std::size_t i = 0;
+    for (const int type : kSmelters) {
+        ASSERT_EQ(EffectOf(type), (std::vector<float>{10, 5}));
+        Build(type, c.smelters[i++]);
+    }
+    Build(kOreProducers.first, c.mines);
     city.resource["ore"] = c.ore;
     city.resource["oreMax"] = 1000;
     city.resource["iron"] = c.iron;
@@ -191,7 +201,8 @@ TEST_P(ProductionSmelting, UsesTheOreHeldAtTheStartOfTheDay) {
 INSTANTIATE_TEST_SUITE_P(
     Production, ProductionSmelting,
     ::testing::Values(SmeltCase{"EnoughOreForAll", 40, 0, {1, 1, 2}, 0, 5 + 5 + 10, 0},
-                      // 4 of the 10 ore needed: 0.4 of the output, and nothing left for type 35.
+                      // 4 of the 10 ore needed: 0.4 of the output, and nothing left for the
+                      // second type.
                       SmeltCase{"PartialOreThenNothing", 4, 0, {1, 1, 0}, 0, 0.4f * 5, 0},
                       SmeltCase{"PartialOreOnTheSecondType", 14, 0, {1, 1, 1}, 0, 5 + 0.4f * 5, 0},
                       SmeltCase{"MissingTypeSkipped", 25, 0, {0, 2, 0}, 0, 10, 5},
@@ -207,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Production, CutsFoodAboveALoweredLimitWithoutProducing) {
     city.time["season"] = 2;
-    Build(7, 2);  // the fishery rests in autumn, and no farm is built
+    Build(kFishery, 2);  // the fishery rests in autumn, and no farm is built
     city.resource["breadMax"] = 110;
     city.resource["bread"] = 150;
     city.BuildingProduct();

@@ -9,13 +9,15 @@ namespace {
 
 using test::PrintTo;
 
+constexpr int kDwelling = kDwellings.first + 2;
+
 class Upkeep : public ::testing::Test {
 protected:
     void SetUp() override {
         // Upkeep values that add up exactly, on types the city has none of otherwise.
         city.building.fill(0);
-        world.excel.building[2].moneyConsume = 2.5f;
-        world.excel.building[46].moneyConsume = 10;
+        world.excel.building[kDwelling].moneyConsume = 2.5f;
+        world.excel.building[kIncomeBuilding].moneyConsume = 10;
         world.excel.army[0].moneyConsume = 0.5f;
         world.excel.army[0].breadConsume = 0.25f;
         world.excel.army[1].moneyConsume = 2;
@@ -27,8 +29,8 @@ protected:
 };
 
 TEST_F(Upkeep, BuildingsPayTheirUpkeepTimesTheirCount) {
-    city.building[2] = 2;   // 5
-    city.building[46] = 3;  // 30
+    city.building[kDwelling] = 2;        // 5
+    city.building[kIncomeBuilding] = 3;  // 30
     city.resource["money"] = 100;
     city.BuildingConsumeRefresh();
     EXPECT_FLOAT_EQ(city.moneyBuildConsume, 35);
@@ -54,7 +56,7 @@ TEST_F(Upkeep, SoldiersAtHomeAndOnTheExpeditionArePaidAndFed) {
 struct ShortCase {
     const char* name;
     float money;
-    int dwellings;  // type 2, 2.5 upkeep each
+    int dwellings;  // of kDwelling, 2.5 upkeep each
     int archers;    // troop type 1, 2 pay each
     float wantBuildings;
     float wantArmy;
@@ -65,7 +67,7 @@ class UpkeepShortMoney : public Upkeep, public ::testing::WithParamInterface<Sho
 
 TEST_P(UpkeepShortMoney, PaysWhatIsHeldAndForgivesTheRest) {
     const ShortCase& c = GetParam();
-    city.building[2] = c.dwellings;
+    city.building[kDwelling] = c.dwellings;
     city.armyInactive[1] = c.archers;
     city.resource["money"] = c.money;
     city.resource["bread"] = 100;
@@ -75,7 +77,7 @@ TEST_P(UpkeepShortMoney, PaysWhatIsHeldAndForgivesTheRest) {
     EXPECT_FLOAT_EQ(city.moneyArmyConsume, c.wantArmy);
     EXPECT_FLOAT_EQ(city.resource.get("money"), c.wantMoney);
     // Nothing is taken away for the unpaid part.
-    EXPECT_EQ(city.building[2], c.dwellings);
+    EXPECT_EQ(city.building[kDwelling], c.dwellings);
     EXPECT_EQ(city.armyInactive[1], c.archers);
 }
 
@@ -100,7 +102,7 @@ TEST_F(Upkeep, SoldiersEatWhatFoodThereIs) {
 }
 
 TEST_F(Upkeep, KeepsNoDebtForTheNextDay) {
-    city.building[2] = 10;  // 25 a day
+    city.building[kDwelling] = 10;  // 25 a day
     city.resource["money"] = 10;
     city.BuildingConsumeRefresh();
     ASSERT_FLOAT_EQ(city.moneyBuildConsume, 10);

@@ -74,7 +74,7 @@ TEST(SaveTextNumbers, EveryFloatReadsBackToItself) {
 TEST(SaveTextNumbers, NonFiniteValuesTravelAsStrings) {
     Numbers in;
     in.f = NAN;
-    in.d = -INFINITY;
+    in.d = -HUGE_VAL;
     const std::string text = ToJsonText(in, false);
     EXPECT_EQ(text, R"({"f":"NaN","d":"-Infinity","i":0,"s":null})");
     Numbers out;

@@ -207,7 +207,7 @@ void CheckReadsBackClose(int precision) {
         for (const double mantissa : {1.0, 1.2345678901234567, 5.5, 9.87654321987654}) {
             for (const double sign : {1.0, -1.0}) {
                 const T v = static_cast<T>(sign * mantissa * std::pow(10.0, exponent));
-                const double exact = v;
+                const auto exact = static_cast<double>(v);
                 const std::string g = qm::ShortestText(v);
                 SCOPED_TRACE(g);
                 EXPECT_NEAR(std::strtod(g.c_str(), nullptr), exact, std::fabs(exact) * relative);

@@ -36,7 +36,7 @@ TEST(RandomSequence, SameSeedRepeatsAndOtherSeedsDiffer) {
         std::vector<long long> out;
         for (int i = 0; i < 50; ++i) {
             out.push_back(r.Int(0, 1000));
-            out.push_back(std::llround(r.Float(0.0f, 1.0f) * 1e6));
+            out.push_back(std::llround(static_cast<double>(r.Float(0.0f, 1.0f)) * 1e6));
             out.push_back(static_cast<long long>(r.Next() >> 1));
         }
         return out;
@@ -145,9 +145,9 @@ TEST_P(RandomFloatRange, StaysInsideAndApproachesBothEnds) {
         low = std::min(low, v);
         high = std::max(high, v);
     }
-    const double width = static_cast<double>(max) - min;
-    EXPECT_LE(low - static_cast<double>(min), width * 1e-3);
-    EXPECT_LE(static_cast<double>(max) - high, width * 1e-3);
+    const double width = static_cast<double>(max) - static_cast<double>(min);
+    EXPECT_LE(static_cast<double>(low) - static_cast<double>(min), width * 1e-3);
+    EXPECT_LE(static_cast<double>(max) - static_cast<double>(high), width * 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Random, RandomFloatRange,
