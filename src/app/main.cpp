@@ -44,7 +44,12 @@ int Run(int argc, char** argv) {
     app.add_option("--drive", drive,
                    "play a script of player steps, one a line (see the README), then quit");
     app.add_option("--seed", options.seed, "seed of the random source (default: from the clock)");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help is no error; a wrong command line is 2, as the tool has it.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
     options.dataDir = dataDir;
     options.tablesFile = content;
     options.screenshot = screenshot;

@@ -95,5 +95,14 @@ TEST_F(DriveSession, EscapeIsTheGamesBackKey) {
     EXPECT_EQ(apart.code, 0) << apart.err;
 }
 
+// The game's command line: a wrong option is refused with 2 before anything opens.
+TEST_F(DriveSession, AWrongServerAddressIsRefused) {
+    const test::ToolRun run =
+        test::RunProgram(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + QM_GAME_PATH,
+                         "--server ftp://example.test/ --data-dir " + (dir / "data"));
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("must start with http:// or https://"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace qm
