@@ -17,7 +17,7 @@ constexpr float kBandHeight = 52;
 constexpr float kButtonWidth = 120;
 
 // The wood band with the pop-up's title; its lower corners are square where it meets the body.
-Spec TitleBand(const Theme& theme, ui::Label*& title) {
+Element TitleBand(const Theme& theme, ui::Label*& title) {
     return Box("TitleBand",
                {Box("Foot").Look(Theme::PanelLook::Wood).Stretch(0, kBandHeight - 10, 0, 0),
                 Text("Title", Theme::Text::OnWoodTitle)
@@ -35,8 +35,8 @@ Spec TitleBand(const Theme& theme, ui::Label*& title) {
 
 // The frame every pop-up shares: the dimmed screen, the card, the title band, a body that
 // scrolls past the theme's height, and the buttons at the bottom right (confirm rightmost).
-void BuildCard(ui::Node& root, const Theme& theme, ui::Label*& title, std::vector<Spec> body,
-               std::vector<Spec> buttons) {
+void BuildCard(ui::Node& root, const Theme& theme, ui::Label*& title, std::vector<Element> body,
+               std::vector<Element> buttons) {
     root.Stretch();
     root.raycastTarget = true;
     root.modal = true;
@@ -61,8 +61,8 @@ void BuildCard(ui::Node& root, const Theme& theme, ui::Label*& title, std::vecto
         theme);
 }
 
-Spec CardButton(const char* name, Theme::ButtonLook look, std::function<void()> onClick,
-                ui::Label*& label) {
+Element CardButton(const char* name, Theme::ButtonLook look, std::function<void()> onClick,
+                   ui::Label*& label) {
     return Button(name, "", std::move(onClick), look).Width(kButtonWidth).BindLabel(label);
 }
 

@@ -47,7 +47,7 @@ void GalleryScreen::Build(ui::Node& root) {
         t, kPerPage);
 }
 
-Spec GalleryScreen::Texts() {
+Element GalleryScreen::Texts() {
     const Theme& t = theme();
     return Surface("Texts", Theme::PanelLook::Parchment,
                    {Text("Title", Theme::Text::Title, "标题 · 领地"),
@@ -66,7 +66,7 @@ Spec GalleryScreen::Texts() {
         .Gap(t.Space(1.5f));
 }
 
-Spec GalleryScreen::Charts() {
+Element GalleryScreen::Charts() {
     const Theme& t = theme();
     return Surface("Charts", Theme::PanelLook::Parchment,
                    {Text("ChartTitle", Theme::Text::Heading, "价格走势"),
@@ -76,7 +76,7 @@ Spec GalleryScreen::Charts() {
         .Gap(t.Space(1));
 }
 
-Spec GalleryScreen::Controls() {
+Element GalleryScreen::Controls() {
     const Theme& t = theme();
     return Surface(
                "Controls", Theme::PanelLook::Parchment,
@@ -105,7 +105,7 @@ Spec GalleryScreen::Controls() {
         .Gap(t.Space(2));
 }
 
-Spec GalleryScreen::Pooled() {
+Element GalleryScreen::Pooled() {
     const Theme& t = theme();
     return Surface(
                "Pooled", Theme::PanelLook::Parchment,
@@ -131,7 +131,7 @@ Spec GalleryScreen::Pooled() {
         .Gap(t.Space(1.5f));
 }
 
-Spec GalleryScreen::Popups() {
+Element GalleryScreen::Popups() {
     const Theme& t = theme();
     GUIManager& gui = game.gui;
     return Surface(

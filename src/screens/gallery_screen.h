@@ -21,11 +21,11 @@ public:
     ui::Slots& list() { return list_; }
 
 private:
-    ui::layout::Spec Texts();
-    ui::layout::Spec Charts();
-    ui::layout::Spec Controls();
-    ui::layout::Spec Pooled();
-    ui::layout::Spec Popups();
+    ui::layout::Element Texts();
+    ui::layout::Element Charts();
+    ui::layout::Element Controls();
+    ui::layout::Element Pooled();
+    ui::layout::Element Popups();
 
     ui::Slots list_;
     ui::Label* page_ = nullptr;

@@ -7,7 +7,7 @@ namespace qm::parts {
 using namespace ui::layout;
 using ui::Theme;
 
-Spec Header(const Theme& theme, std::string title, std::string hint) {
+Element Header(const Theme& theme, std::string title, std::string hint) {
     return Row("Header",
                {Text("Title", Theme::Text::OnWoodTitle, std::move(title)).NoWrap(),
                 Text("Hint", Theme::Text::OnWood, std::move(hint)).NoWrap().Right().Fill()})
@@ -18,7 +18,7 @@ Spec Header(const Theme& theme, std::string title, std::string hint) {
         .Align(ui::Align::Center);
 }
 
-Spec LegendItem(std::string name, ui::Color color, std::string text) {
+Element LegendItem(std::string name, ui::Color color, std::string text) {
     return Row(std::move(name), {Swatch("Swatch", color, 4)
                                      .Size(20, 20)
                                      .With([](ui::Node& node, const Theme& theme) {

@@ -93,11 +93,11 @@ void PathTestBoardScreen::Build(ui::Node& root) {
     Make(root, Side());
 }
 
-Spec PathTestBoardScreen::Grid() {
-    std::vector<Spec> rows;
+Element PathTestBoardScreen::Grid() {
+    std::vector<Element> rows;
     rows.reserve(kRows);
     for (int y = 0; y < kRows; ++y) {
-        std::vector<Spec> cells;
+        std::vector<Element> cells;
         cells.reserve(battle::AStartTest::kColumns);
         for (int x = 0; x < battle::AStartTest::kColumns; ++x)
             cells.push_back(Cell(y * battle::AStartTest::kColumns + x));
@@ -113,7 +113,7 @@ Spec PathTestBoardScreen::Grid() {
 }
 
 // A cell: its key at the top, f in the middle, g (left) and h (right) at the bottom.
-Spec PathTestBoardScreen::Cell(int index) {
+Element PathTestBoardScreen::Cell(int index) {
     CellView& view = cells_[static_cast<std::size_t>(index)];
     const float pad = 4;
     return Box("Cell" + std::to_string(index),
@@ -151,9 +151,9 @@ Spec PathTestBoardScreen::Cell(int index) {
         .OnClick([this, index] { Set(index); });
 }
 
-Spec PathTestBoardScreen::Side() {
+Element PathTestBoardScreen::Side() {
     const Theme& t = theme();
-    std::vector<Spec> legend;
+    std::vector<Element> legend;
     for (const Key& k : kKeys)
         legend.push_back(parts::LegendItem(k.name, ToColor(k.color), k.text));
     const float x = t.Space(5) + battle::AStartTest::kColumns * (kCellSize + kGap) - kGap +

@@ -42,9 +42,9 @@ private:
         ui::Label* h = nullptr;
         ui::Label* f = nullptr;
     };
-    ui::layout::Spec Grid();
-    ui::layout::Spec Cell(int index);
-    ui::layout::Spec Side();
+    ui::layout::Element Grid();
+    ui::layout::Element Cell(int index);
+    ui::layout::Element Side();
     // Runs an action of the board, keeping the log lines it writes for the log panel, and
     // shows the board afterwards.
     template <class F>

@@ -6,8 +6,8 @@
 namespace qm::ui::layout {
 namespace {
 
-Spec Named(std::string name) {
-    Spec s;
+Element Named(std::string name) {
+    Element s;
     s.name = std::move(name);
     return s;
 }
@@ -21,7 +21,7 @@ Label* LabelOf(Node& node) {
     return nullptr;
 }
 
-Spec::Make OnLabel(std::function<void(Label&)> change) {
+Element::Make OnLabel(std::function<void(Label&)> change) {
     return [change = std::move(change)](Node& node, const Theme&) {
         if (Label* l = LabelOf(node)) change(*l);
     };
@@ -31,12 +31,13 @@ Spec::Make OnLabel(std::function<void(Label&)> change) {
 
 // ---- Placement and size
 
-Spec Spec::At(float x, float y, float w, float h) && {
+Element Element::At(float x, float y, float w, float h) && {
     anchors = Anchors{{0, 0}, {0, 0}, {x, y}, {x + w, y + h}};
     return std::move(*this).Size(w, h);
 }
 
-Spec Spec::Place(float ax, float ay, float px, float py, float x, float y, float w, float h) && {
+Element Element::Place(float ax, float ay, float px, float py, float x, float y, float w,
+                       float h) && {
     const float left = x - px * w;
     const float top = y - py * h;
     anchors = Anchors{{ax, ay}, {ax, ay}, {left, top}, {left + w, top + h}};
@@ -44,64 +45,64 @@ Spec Spec::Place(float ax, float ay, float px, float py, float x, float y, float
     return std::move(*this).Size(w, h);
 }
 
-Spec Spec::Centered(float w, float h) && {
+Element Element::Centered(float w, float h) && {
     return std::move(*this).Place(0.5f, 0.5f, 0.5f, 0.5f, 0, 0, w, h);
 }
 
-Spec Spec::Stretch(float left, float top, float right, float bottom) && {
+Element Element::Stretch(float left, float top, float right, float bottom) && {
     anchors = Anchors{{0, 0}, {1, 1}, {left, top}, {-right, -bottom}};
     return std::move(*this);
 }
 
-Spec Spec::Size(float w, float h) && {
+Element Element::Size(float w, float h) && {
     width = Sizing::Px(w);
     height = Sizing::Px(h);
     return std::move(*this);
 }
 
-Spec Spec::Width(Sizing s) && {
+Element Element::Width(Sizing s) && {
     width = s;
     return std::move(*this);
 }
 
-Spec Spec::Height(Sizing s) && {
+Element Element::Height(Sizing s) && {
     height = s;
     return std::move(*this);
 }
 
-Spec Spec::FitHeight(float most) && {
+Element Element::FitHeight(float most) && {
     height = Sizing::Fit(most);
     return std::move(*this);
 }
 
-Spec Spec::Fill(float weight) && {
+Element Element::Fill(float weight) && {
     fill = weight;
     return std::move(*this);
 }
 
-Spec Spec::Gap(float g) && {
+Element Element::Gap(float g) && {
     flow.gap = g;
     return std::move(*this);
 }
 
-Spec Spec::Padding(Insets p) && {
+Element Element::Padding(Insets p) && {
     flow.padding = p;
     return std::move(*this);
 }
 
-Spec Spec::Align(ui::Align cross) && {
+Element Element::Align(ui::Align cross) && {
     flow.cross = cross;
     return std::move(*this);
 }
 
-Spec Spec::Justify(ui::Align main) && {
+Element Element::Justify(ui::Align main) && {
     flow.main = main;
     return std::move(*this);
 }
 
 // ---- Look and behaviour
 
-Spec Spec::Look(Theme::PanelLook look) && {
+Element Element::Look(Theme::PanelLook look) && {
     // After the node's own widget: a scroll area draws the surface itself.
     makes.push_back([look](Node& node, const Theme& theme) {
         if (auto* scroll = node.As<ScrollArea>()) {
@@ -115,67 +116,67 @@ Spec Spec::Look(Theme::PanelLook look) && {
     return std::move(*this);
 }
 
-Spec Spec::Tag(std::string tagName) && {
+Element Element::Tag(std::string tagName) && {
     tag = std::move(tagName);
     return std::move(*this);
 }
 
-Spec Spec::Hidden() && {
+Element Element::Hidden() && {
     visible = false;
     return std::move(*this);
 }
 
-Spec Spec::Disabled() && {
+Element Element::Disabled() && {
     interactable = false;
     return std::move(*this);
 }
 
-Spec Spec::Clip() && {
+Element Element::Clip() && {
     clip = true;
     return std::move(*this);
 }
 
-Spec Spec::Modal() && {
+Element Element::Modal() && {
     modal = true;
     raycastTarget = true;
     return std::move(*this);
 }
 
-Spec Spec::OnClick(std::function<void()> handler) && {
+Element Element::OnClick(std::function<void()> handler) && {
     onClick = std::move(handler);
     return std::move(*this);
 }
 
-Spec Spec::With(Make make) && {
+Element Element::With(Make make) && {
     makes.push_back(std::move(make));
     return std::move(*this);
 }
 
-Spec Spec::Center() && {
+Element Element::Center() && {
     return std::move(*this).With(
         OnLabel([](Label& l) { l.style.align = TextStyle::Align::Center; }));
 }
 
-Spec Spec::Right() && {
+Element Element::Right() && {
     return std::move(*this).With(
         OnLabel([](Label& l) { l.style.align = TextStyle::Align::Right; }));
 }
 
-Spec Spec::Middle() && {
+Element Element::Middle() && {
     return std::move(*this).With(OnLabel([](Label& l) { l.valign = Label::VAlign::Middle; }));
 }
 
-Spec Spec::NoWrap() && {
+Element Element::NoWrap() && {
     return std::move(*this).With(OnLabel([](Label& l) { l.style.wrap = false; }));
 }
 
-Spec Spec::Bold() && {
+Element Element::Bold() && {
     return std::move(*this).With(OnLabel([](Label& l) { l.style.bold = true; }));
 }
 
 // ---- Binding
 
-Spec Spec::Then(Bound more) && {
+Element Element::Then(Bound more) && {
     if (bind) {
         bind = [first = std::move(bind), more = std::move(more)](Node& n) {
             first(n);
@@ -187,40 +188,40 @@ Spec Spec::Then(Bound more) && {
     return std::move(*this);
 }
 
-Spec Spec::Bind(NodeRef& out) && {
+Element Element::Bind(NodeRef& out) && {
     return std::move(*this).Then([&out](Node& n) { out = NodeRef(n); });
 }
 
-Spec Spec::BindLabel(Label*& out) && {
+Element Element::BindLabel(Label*& out) && {
     return std::move(*this).Then([&out](Node& n) { out = LabelOf(n); });
 }
 
 // ---- Containers
 
-Spec Box(std::string name, std::vector<Spec> children) {
-    Spec s = Named(std::move(name));
+Element Box(std::string name, std::vector<Element> children) {
+    Element s = Named(std::move(name));
     s.children = std::move(children);
     return s;
 }
 
-Spec Column(std::string name, std::vector<Spec> children) {
-    Spec s = Box(std::move(name), std::move(children));
+Element Column(std::string name, std::vector<Element> children) {
+    Element s = Box(std::move(name), std::move(children));
     s.flow.axis = Flow::Axis::Column;
     return s;
 }
 
-Spec Row(std::string name, std::vector<Spec> children) {
-    Spec s = Box(std::move(name), std::move(children));
+Element Row(std::string name, std::vector<Element> children) {
+    Element s = Box(std::move(name), std::move(children));
     s.flow.axis = Flow::Axis::Row;
     return s;
 }
 
-Spec Surface(std::string name, Theme::PanelLook look, std::vector<Spec> children) {
+Element Surface(std::string name, Theme::PanelLook look, std::vector<Element> children) {
     return Column(std::move(name), std::move(children)).Look(look);
 }
 
-Spec Scroll(std::string name, Spec content) {
-    Spec s = Named(std::move(name));
+Element Scroll(std::string name, Element content) {
+    Element s = Named(std::move(name));
     s.makes.push_back([](Node& node, const Theme&) {
         node.Attach<ui::ScrollArea>();
         node.clipChildren = true;
@@ -235,17 +236,17 @@ Spec Scroll(std::string name, Spec content) {
 
 // ---- Leaves
 
-Spec Text(std::string name, Theme::Text role, std::string text) {
-    Spec s = Named(std::move(name));
+Element Text(std::string name, Theme::Text role, std::string text) {
+    Element s = Named(std::move(name));
     s.makes.push_back([role, text = std::move(text)](Node& node, const Theme& theme) {
         node.Attach<Label>(text, theme.text(role));
     });
     return s;
 }
 
-Spec Button(std::string name, std::string label, std::function<void()> onClick,
-            Theme::ButtonLook look) {
-    Spec s = Named(std::move(name));
+Element Button(std::string name, std::string label, std::function<void()> onClick,
+               Theme::ButtonLook look) {
+    Element s = Named(std::move(name));
     s.flow.axis = Flow::Axis::Row;
     s.flow.main = ui::Align::Center;
     s.flow.cross = ui::Align::Center;
@@ -263,8 +264,8 @@ Spec Button(std::string name, std::string label, std::function<void()> onClick,
     return s;
 }
 
-Spec Picture(std::string name, std::string path) {
-    Spec s = Named(std::move(name));
+Element Picture(std::string name, std::string path) {
+    Element s = Named(std::move(name));
     s.makes.push_back([path = std::move(path)](Node& node, const Theme&) {
         auto& image = node.Attach<Image>();
         image.picture = path;
@@ -273,15 +274,15 @@ Spec Picture(std::string name, std::string path) {
     return s;
 }
 
-Spec Swatch(std::string name, Color color, float radius) {
-    Spec s = Named(std::move(name));
+Element Swatch(std::string name, Color color, float radius) {
+    Element s = Named(std::move(name));
     s.makes.push_back(
         [color, radius](Node& node, const Theme&) { node.Attach<Image>(color, radius); });
     return s;
 }
 
-Spec Input(std::string name, std::string placeholder) {
-    Spec s = Named(std::move(name));
+Element Input(std::string name, std::string placeholder) {
+    Element s = Named(std::move(name));
     s.makes.push_back([placeholder = std::move(placeholder)](Node& node, const Theme& theme) {
         node.Attach<ui::TextInput>().placeholder = placeholder;
         if (node.height.mode == Sizing::Mode::Auto) node.height = Sizing::Px(theme.buttonHeight);
@@ -289,8 +290,9 @@ Spec Input(std::string name, std::string placeholder) {
     return s;
 }
 
-Spec Slider(std::string name, float minValue, float maxValue, std::function<void(float)> onChange) {
-    Spec s = Named(std::move(name));
+Element Slider(std::string name, float minValue, float maxValue,
+               std::function<void(float)> onChange) {
+    Element s = Named(std::move(name));
     s.makes.push_back(
         [minValue, maxValue, onChange = std::move(onChange)](Node& node, const Theme& theme) {
             auto& slider = node.Attach<ui::Slider>();
@@ -303,9 +305,9 @@ Spec Slider(std::string name, float minValue, float maxValue, std::function<void
     return s;
 }
 
-Spec Dropdown(std::string name, std::vector<std::string> options,
-              std::function<void(int)> onChange) {
-    Spec s = Named(std::move(name));
+Element Dropdown(std::string name, std::vector<std::string> options,
+                 std::function<void(int)> onChange) {
+    Element s = Named(std::move(name));
     s.makes.push_back([options = std::move(options), onChange = std::move(onChange)](
                           Node& node, const Theme& theme) {
         auto& dropdown = node.Attach<ui::Dropdown>();
@@ -316,8 +318,8 @@ Spec Dropdown(std::string name, std::vector<std::string> options,
     return s;
 }
 
-Spec Progress(std::string name) {
-    Spec s = Named(std::move(name));
+Element Progress(std::string name) {
+    Element s = Named(std::move(name));
     s.makes.push_back([](Node& node, const Theme& theme) {
         auto& bar = node.Attach<ui::ProgressBar>();
         bar.back = theme.progress.back;
@@ -328,8 +330,8 @@ Spec Progress(std::string name) {
     return s;
 }
 
-Spec Chart(std::string name) {
-    Spec s = Named(std::move(name));
+Element Chart(std::string name) {
+    Element s = Named(std::move(name));
     s.makes.push_back([](Node& node, const Theme& theme) {
         auto& chart = node.Attach<ui::Chart>();
         chart.labelStyle = theme.chart.label;
@@ -340,8 +342,8 @@ Spec Chart(std::string name) {
     return s;
 }
 
-Spec Child(std::string name, std::function<std::unique_ptr<ui::Panel>()> make) {
-    Spec s = Named(std::move(name));
+Element Child(std::string name, std::function<std::unique_ptr<ui::Panel>()> make) {
+    Element s = Named(std::move(name));
     s.makes.push_back([make = std::move(make)](Node& node, const Theme&) {
         if (auto panel = make()) MountOn(node, std::move(panel));
     });
@@ -352,46 +354,46 @@ Spec Child(std::string name, std::function<std::unique_ptr<ui::Panel>()> make) {
 
 namespace {
 
-void Apply(Spec& spec, Node& node, const Flow::Axis parentAxis) {
-    node.tag = std::move(spec.tag);
-    if (spec.anchors) node.anchors = *spec.anchors;
-    if (spec.pivot) node.pivot = *spec.pivot;
-    node.width = spec.width;
-    node.height = spec.height;
-    if (spec.fill) {
+void Apply(Element& element, Node& node, const Flow::Axis parentAxis) {
+    node.tag = std::move(element.tag);
+    if (element.anchors) node.anchors = *element.anchors;
+    if (element.pivot) node.pivot = *element.pivot;
+    node.width = element.width;
+    node.height = element.height;
+    if (element.fill) {
         if (parentAxis == Flow::Axis::Column) {
-            node.height = Sizing::Fill(*spec.fill);
+            node.height = Sizing::Fill(*element.fill);
         } else if (parentAxis == Flow::Axis::Row) {
-            node.width = Sizing::Fill(*spec.fill);
+            node.width = Sizing::Fill(*element.fill);
         } else {
             node.Stretch();
             node.width = node.height = Sizing{};
         }
     }
-    node.flow = spec.flow;
-    node.visible = spec.visible;
-    node.raycastTarget = spec.raycastTarget;
-    node.interactable = spec.interactable;
-    node.clipChildren = spec.clip;
-    node.modal = spec.modal;
-    if (spec.onClick) node.onClick = std::move(spec.onClick);
+    node.flow = element.flow;
+    node.visible = element.visible;
+    node.raycastTarget = element.raycastTarget;
+    node.interactable = element.interactable;
+    node.clipChildren = element.clip;
+    node.modal = element.modal;
+    if (element.onClick) node.onClick = std::move(element.onClick);
 }
 
-Node& BuildUnder(Node& parent, Spec& spec, const Theme& theme) {
-    Node& node = parent.Add(std::move(spec.name));
-    Apply(spec, node, parent.flow.axis);
-    for (const Spec::Make& make : spec.makes)
+Node& BuildUnder(Node& parent, Element& element, const Theme& theme) {
+    Node& node = parent.Add(std::move(element.name));
+    Apply(element, node, parent.flow.axis);
+    for (const Element::Make& make : element.makes)
         make(node, theme);
-    for (Spec& child : spec.children)
+    for (Element& child : element.children)
         BuildUnder(node, child, theme);
-    if (spec.bind) spec.bind(node);
+    if (element.bind) element.bind(node);
     return node;
 }
 
 }  // namespace
 
-Node& Build(Node& parent, Spec spec, const Theme& theme) {
-    return BuildUnder(parent, spec, theme);
+Node& Build(Node& parent, Element element, const Theme& theme) {
+    return BuildUnder(parent, element, theme);
 }
 
 }  // namespace qm::ui::layout

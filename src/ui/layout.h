@@ -32,7 +32,7 @@ namespace layout {
 //         Scroll("LogBox", Text("Log", Theme::Text::Small).Bind(log_)).Fill()})
 //         .Look(Theme::PanelLook::Parchment).At(696, 80, 544, 616).Padding(20).Gap(12),
 //         theme());
-struct Spec {
+struct Element {
     using Make = std::function<void(Node&, const Theme&)>;
     using Bound = std::function<void(Node&)>;
 
@@ -52,84 +52,85 @@ struct Spec {
     std::function<void()> onClick;
     std::vector<Make> makes;  // widgets and looks, in order
     Bound bind;
-    std::vector<Spec> children;
+    std::vector<Element> children;
 
     // Where it sits in a parent that places its children by anchors.
-    Spec At(float x, float y, float w, float h) &&;  // from the parent's top-left
-    Spec Place(float ax, float ay, float px, float py, float x, float y, float w, float h) &&;
-    Spec Centered(float w, float h) &&;  // in the middle of the parent
-    Spec Stretch(float left = 0, float top = 0, float right = 0, float bottom = 0) &&;
+    Element At(float x, float y, float w, float h) &&;  // from the parent's top-left
+    Element Place(float ax, float ay, float px, float py, float x, float y, float w, float h) &&;
+    Element Centered(float w, float h) &&;  // in the middle of the parent
+    Element Stretch(float left = 0, float top = 0, float right = 0, float bottom = 0) &&;
     // Its size: fixed, fitted to the content, or a share of what is left.
-    Spec Size(float w, float h) &&;
-    Spec Width(Sizing s) &&;
-    Spec Height(Sizing s) &&;
-    Spec Width(float w) && { return std::move(*this).Width(Sizing::Px(w)); }
-    Spec Height(float h) && { return std::move(*this).Height(Sizing::Px(h)); }
-    Spec FitHeight(float most = std::numeric_limits<float>::infinity()) &&;
-    Spec Fill(float weight = 1) &&;  // along the parent's row or column; stretched elsewhere
+    Element Size(float w, float h) &&;
+    Element Width(Sizing s) &&;
+    Element Height(Sizing s) &&;
+    Element Width(float w) && { return std::move(*this).Width(Sizing::Px(w)); }
+    Element Height(float h) && { return std::move(*this).Height(Sizing::Px(h)); }
+    Element FitHeight(float most = std::numeric_limits<float>::infinity()) &&;
+    Element Fill(float weight = 1) &&;  // along the parent's row or column; stretched elsewhere
     // How it places its own children.
-    Spec Gap(float gap) &&;
-    Spec Padding(Insets padding) &&;
-    Spec Padding(float all) && { return std::move(*this).Padding(Insets::All(all)); }
-    Spec Align(ui::Align cross) &&;   // each child across the flow
-    Spec Justify(ui::Align main) &&;  // the group along the flow
+    Element Gap(float gap) &&;
+    Element Padding(Insets padding) &&;
+    Element Padding(float all) && { return std::move(*this).Padding(Insets::All(all)); }
+    Element Align(ui::Align cross) &&;   // each child across the flow
+    Element Justify(ui::Align main) &&;  // the group along the flow
     // Its look and behaviour.
     // A surface behind it: a container's, an image's or a scroll area's (not a leaf's).
-    Spec Look(Theme::PanelLook look) &&;
-    Spec Tag(std::string tagName) &&;
-    Spec Hidden() &&;
-    Spec Disabled() &&;
-    Spec Clip() &&;
-    Spec Modal() &&;  // covers what lies behind and takes its pointer
-    Spec OnClick(std::function<void()> handler) &&;
-    Spec With(Make make) &&;  // anything else, on the made node
+    Element Look(Theme::PanelLook look) &&;
+    Element Tag(std::string tagName) &&;
+    Element Hidden() &&;
+    Element Disabled() &&;
+    Element Clip() &&;
+    Element Modal() &&;  // covers what lies behind and takes its pointer
+    Element OnClick(std::function<void()> handler) &&;
+    Element With(Make make) &&;  // anything else, on the made node
     // Text refinements, for Text and Button labels.
-    Spec Center() &&;
-    Spec Right() &&;
-    Spec Middle() &&;  // vertically centred in its node
-    Spec NoWrap() &&;
-    Spec Bold() &&;
+    Element Center() &&;
+    Element Right() &&;
+    Element Middle() &&;  // vertically centred in its node
+    Element NoWrap() &&;
+    Element Bold() &&;
 
     // Binding: the made node's widget (or the node itself) into a controller's field.
     template <class W>
-    Spec Bind(W*& out) && {
+    Element Bind(W*& out) && {
         return std::move(*this).Then([&out](Node& n) { out = n.As<W>(); });
     }
-    Spec Bind(NodeRef& out) &&;
+    Element Bind(NodeRef& out) &&;
     // The label of a button.
-    Spec BindLabel(Label*& out) &&;
+    Element BindLabel(Label*& out) &&;
 
 private:
-    Spec Then(Bound more) &&;
+    Element Then(Bound more) &&;
 };
 
 // Containers.
-Spec Box(std::string name, std::vector<Spec> children = {});  // children placed by anchors
-Spec Column(std::string name, std::vector<Spec> children);
-Spec Row(std::string name, std::vector<Spec> children);
+Element Box(std::string name, std::vector<Element> children = {});  // children placed by anchors
+Element Column(std::string name, std::vector<Element> children);
+Element Row(std::string name, std::vector<Element> children);
 // A column on a surface of the theme (a panel, a card, a band).
-Spec Surface(std::string name, Theme::PanelLook look, std::vector<Spec> children);
+Element Surface(std::string name, Theme::PanelLook look, std::vector<Element> children);
 // Content taller than its place, scrolled; the content fits its height.
-Spec Scroll(std::string name, Spec content);
+Element Scroll(std::string name, Element content);
 
 // Leaves.
-Spec Text(std::string name, Theme::Text role, std::string text = {});
-Spec Button(std::string name, std::string label, std::function<void()> onClick,
-            Theme::ButtonLook look = Theme::ButtonLook::Primary);
-Spec Picture(std::string name, std::string path);  // a picture of the tables' resource paths
-Spec Swatch(std::string name, Color color, float radius = 0);  // a plain colour from data
-Spec Input(std::string name, std::string placeholder = "请输入...");
-Spec Slider(std::string name, float minValue, float maxValue, std::function<void(float)> onChange);
-Spec Dropdown(std::string name, std::vector<std::string> options,
-              std::function<void(int)> onChange);
-Spec Progress(std::string name);
-Spec Chart(std::string name);  // a chart in the theme's look; its series are the screen's
+Element Text(std::string name, Theme::Text role, std::string text = {});
+Element Button(std::string name, std::string label, std::function<void()> onClick,
+               Theme::ButtonLook look = Theme::ButtonLook::Primary);
+Element Picture(std::string name, std::string path);  // a picture of the tables' resource paths
+Element Swatch(std::string name, Color color, float radius = 0);  // a plain colour from data
+Element Input(std::string name, std::string placeholder = "请输入...");
+Element Slider(std::string name, float minValue, float maxValue,
+               std::function<void(float)> onChange);
+Element Dropdown(std::string name, std::vector<std::string> options,
+                 std::function<void(int)> onChange);
+Element Progress(std::string name);
+Element Chart(std::string name);  // a chart in the theme's look; its series are the screen's
 
 // A child panel, made when the description is built and owned by its node.
-Spec Child(std::string name, std::function<std::unique_ptr<ui::Panel>()> make);
+Element Child(std::string name, std::function<std::unique_ptr<ui::Panel>()> make);
 
 // Makes the nodes of a description under parent; returns the top one.
-Node& Build(Node& parent, Spec spec, const Theme& theme);
+Node& Build(Node& parent, Element element, const Theme& theme);
 
 }  // namespace layout
 }  // namespace qm::ui

@@ -20,8 +20,8 @@ void Panel::StartRoutine(Routine routine) {
     }
 }
 
-Node& Panel::Make(Node& parent, layout::Spec spec) {
-    return layout::Build(parent, std::move(spec), theme());
+Node& Panel::Make(Node& parent, layout::Element element) {
+    return layout::Build(parent, std::move(element), theme());
 }
 
 void MountOn(Node& node, std::unique_ptr<Panel> panel) {

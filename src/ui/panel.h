@@ -12,7 +12,7 @@ namespace qm::ui {
 class Interface;
 class Theme;
 namespace layout {
-struct Spec;
+struct Element;
 }
 
 // The controller of a scene, page, panel, list entry or pop-up. It is owned by the node it
@@ -38,7 +38,7 @@ public:
     // A routine that ends with the panel.
     void StartRoutine(Routine routine);
     // Builds a layout description under parent with this panel's theme (layout::Build).
-    Node& Make(Node& parent, layout::Spec spec);
+    Node& Make(Node& parent, layout::Element element);
 
 private:
     Node* node_ = nullptr;

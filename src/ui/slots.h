@@ -14,7 +14,7 @@ namespace qm::ui {
 // list shrinks.
 class Slots {
 public:
-    using MakeEntry = std::function<layout::Spec(int slot)>;
+    using MakeEntry = std::function<layout::Element(int slot)>;
     using FillEntry = std::function<void(Node& view, int item)>;
 
     // The views go under list (a row or column, usually); perPage 0 means unpaged.

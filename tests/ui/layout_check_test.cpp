@@ -19,8 +19,8 @@ protected:
         d.ui().LoadScene("A");
         d.Frame();
     }
-    std::vector<std::string> Problems(Spec spec) {
-        Build(*d.ui().root(), std::move(spec), d.ui().theme());
+    std::vector<std::string> Problems(Element element) {
+        Build(*d.ui().root(), std::move(element), d.ui().theme());
         d.Frame();
         return CheckLayout(*d.ui().root());
     }
