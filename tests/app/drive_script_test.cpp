@@ -2,7 +2,6 @@
 
 #include "app/drive_script.h"
 #include "support/case_name.h"
-#include "support/plain_scene.h"
 #include "support/ui_driver.h"
 
 namespace qm::drive {
@@ -129,11 +128,7 @@ private:
 
 class DriveRunner : public ::testing::Test {
 protected:
-    void SetUp() override {
-        d.ui().RegisterScene("A", [] { return std::make_unique<test::PlainScene>(); });
-        d.ui().LoadScene("A");
-        d.Frame();
-    }
+    void SetUp() override { d.OpenEmptyScene(); }
     Runner Script(const char* text) {
         Result<std::vector<Step>> steps = Parse(text);
         EXPECT_TRUE(steps) << steps.message();

@@ -10,6 +10,7 @@
 #include <source_location>
 #include <string>
 
+#include "support/plain_scene.h"
 #include "ui/driver.h"
 #include "ui/interface.h"
 #include "ui/pictures.h"
@@ -56,6 +57,13 @@ public:
         window_.reset();
         IMG_Quit();
         SDL_Quit();
+    }
+
+    // Opens a scene with nothing in it, for a test that builds its own tree under the root.
+    void OpenEmptyScene() {
+        ui_->RegisterScene("Empty", [] { return std::make_unique<PlainScene>(); });
+        ui_->LoadScene("Empty");
+        Frame();
     }
 
     ui::Interface& ui() { return *ui_; }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "support/case_name.h"
-#include "support/plain_scene.h"
 #include "support/ui_driver.h"
 
 namespace qm::ui {
@@ -279,9 +278,7 @@ bool Near(Rgb a, Rgb b, int tolerance = 3) {
 class Canvas {
 public:
     explicit Canvas(float scale = 1) : d(scale) {
-        d.ui().RegisterScene("Blank", [] { return std::make_unique<test::PlainScene>(); });
-        d.ui().LoadScene("Blank");
-        d.Frame();
+        d.OpenEmptyScene();
         d.ui().root()->Attach<Image>(palette::kParchment);
     }
     Node& Root() { return *d.ui().root(); }

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "support/case_name.h"
-#include "support/plain_scene.h"
 #include "support/ui_driver.h"
 
 namespace qm::ui {
@@ -12,11 +11,7 @@ namespace {
 // A tree built by each case, on a scene of its own.
 class DriverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        d.ui().RegisterScene("A", [] { return std::make_unique<test::PlainScene>(); });
-        d.ui().LoadScene("A");
-        d.Frame();
-    }
+    void SetUp() override { d.OpenEmptyScene(); }
     Node& Root() { return *d.ui().root(); }
     test::UiDriver d;
 };

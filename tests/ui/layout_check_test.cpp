@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/plain_scene.h"
 #include "support/ui_driver.h"
 #include "ui/layout.h"
 #include "ui/widgets.h"
@@ -14,11 +13,7 @@ using namespace layout;
 
 class Check : public ::testing::Test {
 protected:
-    void SetUp() override {
-        d.ui().RegisterScene("A", [] { return std::make_unique<test::PlainScene>(); });
-        d.ui().LoadScene("A");
-        d.Frame();
-    }
+    void SetUp() override { d.OpenEmptyScene(); }
     std::vector<std::string> Problems(Element element) {
         Build(*d.ui().root(), std::move(element), d.ui().theme());
         d.Frame();

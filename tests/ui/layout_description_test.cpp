@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/plain_scene.h"
 #include "support/ui_driver.h"
 #include "ui/slots.h"
 #include "ui/widgets.h"
@@ -14,11 +13,7 @@ using namespace layout;
 
 class Description : public ::testing::Test {
 protected:
-    void SetUp() override {
-        d.ui().RegisterScene("A", [] { return std::make_unique<test::PlainScene>(); });
-        d.ui().LoadScene("A");
-        d.Frame();
-    }
+    void SetUp() override { d.OpenEmptyScene(); }
     Node& Root() { return *d.ui().root(); }
     const Theme& T() { return d.ui().theme(); }
     test::UiDriver d;
@@ -100,9 +95,7 @@ TEST_F(Description, AChildPanelLivesAsLongAsItsNode) {
 // Pooled entries: views are made once and refilled; paging shows a page of them.
 TEST(Slots, RefillTheSameViewsPageByPage) {
     test::UiDriver d;
-    d.ui().RegisterScene("A", [] { return std::make_unique<test::PlainScene>(); });
-    d.ui().LoadScene("A");
-    d.Frame();
+    d.OpenEmptyScene();
     Node& list = Build(*d.ui().root(), Column("List", {}).At(0, 0, 300, 600), d.ui().theme());
     int made = 0;
     Slots paged;
