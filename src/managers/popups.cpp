@@ -18,13 +18,12 @@ constexpr float kButtonWidth = 120;
 
 // The wood band with the pop-up's title; its lower corners are square where it meets the body.
 Element TitleBand(const Theme& theme, ui::Label*& title) {
-    return Box("TitleBand",
-               {Box("Foot").Look(Theme::PanelLook::Wood).Stretch(0, kBandHeight - 10, 0, 0),
-                Text("Title", Theme::Text::OnWoodTitle)
-                    .NoWrap()
-                    .Middle()
-                    .Stretch(theme.Space(2.5f), 0, theme.Space(2.5f), 0)
-                    .Bind(title)})
+    return Box("TitleBand", {Swatch("Foot", theme.palette.wood).Stretch(0, kBandHeight - 10, 0, 0),
+                             Text("Title", Theme::Text::OnWoodTitle)
+                                 .NoWrap()
+                                 .Middle()
+                                 .Stretch(theme.Space(2.5f), 0, theme.Space(2.5f), 0)
+                                 .Bind(title)})
         .With([](ui::Node& node, const Theme& t) {
             ui::SurfaceStyle band = t.panel(Theme::PanelLook::Wood);
             band.radius = t.panel(Theme::PanelLook::Card).radius;

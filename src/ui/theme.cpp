@@ -66,77 +66,77 @@ void Theme::SetTexts() {
     text(Text::Bad, Style(18, p.brick));
 }
 
+namespace {
+
+// A button of a base colour: lighter when hovered, darker when pressed, lit along its top and
+// shaded along its bottom.
+ButtonStyle Plank(Color base, Color text, Color grey) {
+    ButtonStyle b;
+    b.fill = base;
+    b.hover = Lighter(base, 0.12f);
+    b.pressed = Darker(base, 0.15f);
+    b.disabled = grey;
+    b.radius = 8;
+    b.label = Style(18, text, true);
+    b.label.align = TextStyle::Align::Center;
+    b.label.wrap = false;
+    b.disabledLabel = Lighter(grey, 0.6f);
+    b.bevel = {Lighter(base, 0.22f), Darker(base, 0.28f), 2};
+    return b;
+}
+
+}  // namespace
+
 void Theme::SetButtons() {
     const Palette& p = palette;
-    auto label = [](Color c) {
-        TextStyle s = Style(18, c, true);
-        s.align = TextStyle::Align::Center;
-        s.wrap = false;
-        return s;
-    };
     const Color grey{150, 140, 130, 255};
-    const Color secondary{214, 192, 158, 255};
     auto button = [this](ButtonLook look, ButtonStyle s) { buttons_[Index(look)] = s; };
-    button(ButtonLook::Primary, {p.wood,
-                                 Lighter(p.wood, 0.12f),
-                                 Darker(p.wood, 0.15f),
-                                 grey,
-                                 {0, 0, 0, 0},
-                                 0,
-                                 8,
-                                 label(p.cream),
-                                 Lighter(grey, 0.6f)});
-    button(ButtonLook::Secondary, {secondary,
-                                   Lighter(secondary, 0.2f),
-                                   Darker(secondary, 0.1f),
-                                   Lighter(grey, 0.3f),
-                                   {0, 0, 0, 0},
-                                   0,
-                                   8,
-                                   label(p.ink),
-                                   Lighter(grey, 0.7f)});
-    button(ButtonLook::Danger, {p.brick,
-                                Lighter(p.brick, 0.12f),
-                                Darker(p.brick, 0.15f),
-                                grey,
-                                {0, 0, 0, 0},
-                                0,
-                                8,
-                                label(p.cream),
-                                Lighter(grey, 0.6f)});
-    button(ButtonLook::Tab, {Lighter(p.wood, 0.25f),
-                             Lighter(p.wood, 0.35f),
-                             p.wood,
-                             grey,
-                             {0, 0, 0, 0},
-                             0,
-                             8,
-                             label(Lighter(p.cream, 0.2f)),
-                             p.cream});
-    button(ButtonLook::TabActive, {p.gold, Lighter(p.gold, 0.12f), Darker(p.gold, 0.1f), grey,
-                                   p.wood, 2, 8, label(p.ink), p.cream});
-    button(ButtonLook::TabDisabled, {Lighter(grey, 0.2f),
-                                     Lighter(grey, 0.2f),
-                                     Lighter(grey, 0.2f),
-                                     Lighter(grey, 0.2f),
-                                     {0, 0, 0, 0},
-                                     0,
-                                     8,
-                                     label(Lighter(grey, 0.75f)),
-                                     Lighter(grey, 0.75f)});
+    button(ButtonLook::Primary, Plank(p.wood, p.cream, grey));
+    ButtonStyle secondary = Plank(Color{214, 192, 158, 255}, p.ink, Lighter(grey, 0.3f));
+    secondary.disabledLabel = Lighter(grey, 0.7f);
+    button(ButtonLook::Secondary, secondary);
+    button(ButtonLook::Danger, Plank(p.brick, p.cream, grey));
+    // Tabs: a chosen one in gold, framed; one that can be chosen in light wood; one that
+    // cannot in grey, flat.
+    ButtonStyle tab = Plank(Lighter(p.wood, 0.25f), Lighter(p.cream, 0.2f), grey);
+    tab.hover = Lighter(p.wood, 0.35f);
+    tab.pressed = p.wood;
+    tab.disabledLabel = p.cream;
+    button(ButtonLook::Tab, tab);
+    ButtonStyle chosen = Plank(p.gold, p.ink, grey);
+    chosen.border = p.wood;
+    chosen.borderWidth = 2;
+    button(ButtonLook::TabActive, chosen);
+    ButtonStyle locked = Plank(Lighter(grey, 0.2f), Lighter(grey, 0.75f), Lighter(grey, 0.2f));
+    locked.hover = locked.pressed = locked.fill;
+    locked.disabledLabel = locked.label.color;
+    locked.bevel = {};
+    button(ButtonLook::TabDisabled, locked);
 }
 
 void Theme::SetPanels() {
     const Palette& p = palette;
     auto panel = [this](PanelLook look, SurfaceStyle s) { panels_[Index(look)] = s; };
-    panel(PanelLook::Parchment, {p.parchment, 10, 10, {0, 0, 0, 70}});
-    panel(PanelLook::Wood, {p.wood, 0, 0, {0, 0, 0, 0}});
-    panel(PanelLook::Card, {p.parchment, 8, 18, {0, 0, 0, 110}});
-    panel(PanelLook::Inset,
-          {Color{255, 250, 238, 255}, 6, 0, {0, 0, 0, 0}, Color{160, 130, 100, 120}, 1});
-    panel(PanelLook::Dim, {Color{0, 0, 0, 128}, 0, 0, {0, 0, 0, 0}});
-    panel(PanelLook::Toast, {Color{30, 22, 16, 235}, 10, 0, {0, 0, 0, 0}});
-    panel(PanelLook::Backdrop, {Color{226, 210, 178, 255}, 0, 0, {0, 0, 0, 0}});
+    SurfaceStyle parchment = SurfaceStyle::Plain(p.parchment, 10, 10);
+    parchment.bevel = {Lighter(p.parchment, 0.5f), Darker(p.parchment, 0.08f), 2};
+    parchment.rim = Darker(p.parchment, 0.12f);
+    parchment.rimInset = 5;
+    panel(PanelLook::Parchment, parchment);
+    SurfaceStyle wood = SurfaceStyle::Plain(p.wood);
+    wood.bevel = {Lighter(p.wood, 0.18f), Darker(p.wood, 0.3f), 2};
+    wood.grain = Darker(p.wood, 0.1f);
+    panel(PanelLook::Wood, wood);
+    SurfaceStyle card = SurfaceStyle::Plain(p.parchment, 8, 18, {0, 0, 0, 110});
+    card.rim = Darker(p.parchment, 0.1f);
+    card.rimInset = 5;
+    panel(PanelLook::Card, card);
+    SurfaceStyle inset = SurfaceStyle::Plain(Color{255, 250, 238, 255}, 6);
+    inset.border = Color{160, 130, 100, 120};
+    inset.borderWidth = 1;
+    panel(PanelLook::Inset, inset);
+    panel(PanelLook::Dim, SurfaceStyle::Plain(Color{0, 0, 0, 128}));
+    panel(PanelLook::Toast, SurfaceStyle::Plain(Color{30, 22, 16, 235}, 10));
+    panel(PanelLook::Backdrop, SurfaceStyle::Plain(Color{226, 210, 178, 255}));
 }
 
 void Theme::SetControls() {

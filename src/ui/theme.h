@@ -11,6 +11,14 @@
 namespace qm::ui {
 
 // A surface: a panel, a card, a band, the dimming behind a pop-up.
+// The light comes from the upper left: a lit line along a surface's top, a shaded one along its
+// bottom, and a thin inner frame (a rim) on parchment.
+struct Bevel {
+    Color light{0, 0, 0, 0};
+    Color dark{0, 0, 0, 0};
+    float width = 2;
+};
+
 struct SurfaceStyle {
     Color fill;
     float radius = 8;
@@ -18,6 +26,21 @@ struct SurfaceStyle {
     Color shadowColor{0, 0, 0, 70};
     Color border{0, 0, 0, 0};
     float borderWidth = 0;
+    Bevel bevel;
+    Color rim{0, 0, 0, 0};
+    float rimInset = 0;       // the rim's distance from the edge
+    Color grain{0, 0, 0, 0};  // faint lines along wood
+
+    // A plain colour, rounded, with an optional shadow.
+    static SurfaceStyle Plain(Color colour, float cornerRadius = 0, float shadowSpread = 0,
+                              Color shadowColour = {0, 0, 0, 70}) {
+        SurfaceStyle s;
+        s.fill = colour;
+        s.radius = cornerRadius;
+        s.shadow = shadowSpread;
+        s.shadowColor = shadowColour;
+        return s;
+    }
 };
 
 struct ButtonStyle {
@@ -30,6 +53,8 @@ struct ButtonStyle {
     float radius = 8;
     TextStyle label;
     Color disabledLabel;
+    Bevel bevel;  // pressed, the light and the shade swap
+    Color grain{0, 0, 0, 0};
 };
 
 // Text fields and drop-downs.

@@ -40,6 +40,37 @@ TextStyle OneLine(TextStyle s) {
     return s;
 }
 
+// What lies on a plain surface: faint grain lines along wood, the lit top and shaded bottom
+// edges (swapped when pressed), and an inner rim, all kept clear of the rounded corners.
+struct Finish {
+    Bevel bevel;
+    Color rim{0, 0, 0, 0};
+    float rimInset = 0;
+    Color grain{0, 0, 0, 0};
+};
+
+void DrawFinish(Graphics& g, const Rect& r, float radius, const Finish& f, float o, bool pressed) {
+    const float inset = std::max(radius * 0.7f, 2.0f);
+    const float w = r.w - 2 * inset;
+    if (w <= 0 || r.h < 8) return;
+    // Near the edges, clear of a text in the middle.
+    if (f.grain.a > 0 && r.h >= 40) {
+        for (const float at : {0.16f, 0.84f}) {
+            const float y = std::round(r.y + r.h * at);
+            g.FillRect({r.x + inset + w * 0.05f, y, w * (at < 0.5f ? 0.55f : 0.8f), 1},
+                       f.grain.WithAlpha(o * 0.8f));
+        }
+    }
+    const Color top = pressed ? f.bevel.dark : f.bevel.light;
+    const Color bottom = pressed ? f.bevel.light : f.bevel.dark;
+    const float bw = f.bevel.width;
+    if (top.a > 0) g.FillRect({r.x + inset, r.y + 1, w, bw}, top.WithAlpha(o));
+    if (bottom.a > 0) g.FillRect({r.x + inset, r.Bottom() - 1 - bw, w, bw}, bottom.WithAlpha(o));
+    if (f.rim.a > 0 && f.rimInset > 0 && r.w > 4 * f.rimInset && r.h > 4 * f.rimInset) {
+        g.StrokeRect(r.Inset(f.rimInset), f.rim.WithAlpha(o), 1);
+    }
+}
+
 }  // namespace
 
 // ---- Label
@@ -79,6 +110,10 @@ void Image::SetLook(const SurfaceStyle& look) {
     shadowColor = look.shadowColor;
     border = look.border;
     borderWidth = look.borderWidth;
+    bevel = look.bevel;
+    rim = look.rim;
+    rimInset = look.rimInset;
+    grain = look.grain;
 }
 
 void Image::Draw(DrawContext& ctx, const Node& node) {
@@ -87,6 +122,9 @@ void Image::Draw(DrawContext& ctx, const Node& node) {
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
     if (picture.empty()) {
         ctx.graphics.FillRect({r.x, r.y, r.w * fill, r.h}, color.WithAlpha(ctx.opacity), radius);
+        if (fill >= 1) {
+            DrawFinish(ctx.graphics, r, radius, {bevel, rim, rimInset, grain}, ctx.opacity, false);
+        }
     } else {
         const float s = ctx.graphics.pixelScale();
         Rect dst = r;
@@ -133,13 +171,18 @@ void Button::Draw(DrawContext& ctx, const Node& node) {
         c = style.hover;
     }
     const Rect r = node.rect();
+    Rect face = r;
+    float faceRadius = style.radius;
     if (style.borderWidth > 0 && style.border.a > 0) {
         // A rounded border: the border's colour, and the face inset on it.
         ctx.graphics.FillRect(r, style.border.WithAlpha(ctx.opacity), style.radius);
-        ctx.graphics.FillRect(r.Inset(style.borderWidth), c.WithAlpha(ctx.opacity),
-                              std::max(0.0f, style.radius - style.borderWidth));
-    } else {
-        ctx.graphics.FillRect(r, c.WithAlpha(ctx.opacity), style.radius);
+        face = r.Inset(style.borderWidth);
+        faceRadius = std::max(0.0f, style.radius - style.borderWidth);
+    }
+    ctx.graphics.FillRect(face, c.WithAlpha(ctx.opacity), faceRadius);
+    if (node.interactable) {
+        DrawFinish(ctx.graphics, face, faceRadius, {style.bevel, {}, 0, style.grain}, ctx.opacity,
+                   down_ && over_);
     }
 }
 
@@ -372,20 +415,19 @@ void Dropdown::Open(Node& node) {
     Node& panel = layer.Add("List");
     panel.SetRect(r.x, r.Bottom() + 2, r.w, rowH * static_cast<float>(options.size()));
     panel.raycastTarget = true;
-    panel.Attach<Image>(SurfaceStyle{look.listFill, look.radius, 8});
+    panel.Attach<Image>(SurfaceStyle::Plain(look.listFill, look.radius, 8));
     for (std::size_t i = 0; i < options.size(); ++i) {
         const int choice = static_cast<int>(i);
         Node& row = panel.Add("Option" + std::to_string(i));
         row.SetRect(0, rowH * static_cast<float>(i), r.w, rowH);
-        ButtonStyle rowLook{choice == value ? look.listChosen : look.listFill,
-                            look.listHover,
-                            look.listChosen,
-                            look.listFill,
-                            {0, 0, 0, 0},
-                            0,
-                            look.radius,
-                            look.text,
-                            look.placeholder};
+        ButtonStyle rowLook;
+        rowLook.fill = choice == value ? look.listChosen : look.listFill;
+        rowLook.hover = look.listHover;
+        rowLook.pressed = look.listChosen;
+        rowLook.disabled = look.listFill;
+        rowLook.radius = look.radius;
+        rowLook.label = look.text;
+        rowLook.disabledLabel = look.placeholder;
         row.Attach<Button>(rowLook);
         // Through the handle: the list may outlive its drop-down by a frame.
         row.onClick = [&guard, choice] {
@@ -488,8 +530,10 @@ void ScrollArea::DrawOver(DrawContext& ctx, const Node& node) {
     const float content = view + max;
     const float barH = std::max(24.0f, view * view / content);
     const float y = r.y + (view - barH) * (offset / max);
-    ctx.graphics.FillRect({r.Right() - 6, y, 4, barH}, ctx.theme.scrollBar.WithAlpha(ctx.opacity),
-                          2);
+    const Color bar = ctx.theme.scrollBar;
+    ctx.graphics.FillRect({r.Right() - 7, r.y + 2, 6, view - 4}, bar.WithAlpha(ctx.opacity * 0.25f),
+                          3);
+    ctx.graphics.FillRect({r.Right() - 7, y + 2, 6, barH - 4}, bar.WithAlpha(ctx.opacity), 3);
 }
 
 // ---- ProgressBar

@@ -63,6 +63,10 @@ public:
     Color shadowColor{0, 0, 0, 70};
     Color border{0, 0, 0, 0};
     float borderWidth = 0;
+    Bevel bevel;  // a plain colour's lit top and shaded bottom
+    Color rim{0, 0, 0, 0};
+    float rimInset = 0;
+    Color grain{0, 0, 0, 0};
 
     void SetLook(const SurfaceStyle& look);
     const char* Kind() const override { return "Image"; }
