@@ -19,6 +19,8 @@ def main():
     sys.path.insert(0, str(HERE))
     written = []
     for module in sorted(HERE.glob("*_art.py")):
+        if module.stem == "make_art":
+            continue
         family = importlib.import_module(module.stem)
         written += family.make(out)
     dupes = {p for p in written if written.count(p) > 1}
