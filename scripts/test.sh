@@ -26,6 +26,16 @@ cmake -S . -B build/nosdl -G Ninja -DCMAKE_BUILD_TYPE= \
 cmake --build build/nosdl -j "$jobs" --target quillmere-tool
 build/nosdl/tools/quillmere-tool/quillmere-tool content check >/dev/null
 
+echo "== pictures"
+# The committed pictures are what their generator writes.
+art_check=$(mktemp -d)
+python3 tools/art/make_art.py "$art_check/art" >/dev/null
+if ! diff -r -q -x README.md -x '*.png' "$art_check/art" content/art; then
+    echo "content/art differs from what tools/art/make_art.py writes; run it and commit" >&2
+    exit 1
+fi
+rm -rf "$art_check"
+
 echo "== build and tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j "$jobs"

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/drive_script.h"
 #include "app/keys.h"
 #include "core/io/files.h"
+#include "core/util/format.h"
 #include "core/util/log.h"
 #include "managers/data_manager.h"
 #include "managers/gui_manager.h"
@@ -59,7 +61,8 @@ struct Platform {
 Result<Platform> OpenPlatform(const GameOptions& options) {
     Platform p;
     Result<std::unique_ptr<ui::Window>> window =
-        ui::Window::Open({"Quillmere", options.headless, options.fullscreen, options.uiScale});
+        ui::Window::Open({"Quillmere", options.headless, options.fullscreen, options.uiScale,
+                          options.contentDir / "art" / "app" / "quillmere.svg"});
     if (!window) return window.error();
     p.window = std::move(window.value());
     Result<std::unique_ptr<ui::Fonts>> fonts = ui::Fonts::Open();
@@ -244,7 +247,11 @@ void Game::Frame(float dt) {
     data_->Update(dt, std::exchange(back_, false));
     ui_.Frame(dt);
     ui_.Render();
-    ++frames_;
+    if (++frames_ == 1) {
+        const auto since = std::chrono::steady_clock::now() - options_.started;
+        log::Info(Format("首帧已画好：启动后 {0} 毫秒",
+                         std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
+    }
     if (!options_.screenshot.empty() && frames_ > options_.frames) {
         SaveScreenshot(options_.screenshot);
         running_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,7 @@ struct GameOptions {
     int frames = 0;  // with a screenshot: taken after this many frames, then quit
     std::uint64_t seed = 0;
     std::optional<std::vector<drive::Step>> drive;  // a script to play, then quit
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 // Builds the managers, opens the window and runs the frame loop until the player quits.

@@ -1,35 +1,37 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "screens/game_panel.h"
-#include "ui/slots.h"
 
 namespace qm {
 
 namespace ui {
-class Chart;
-class Label;
-}  // namespace ui
+class Button;
+}
 
-// A developer's page of every text role, button look, widget and pop-up kind, and a pooled
-// list with pages: the game's look in one place.
+// A developer's scene of the game's look in one place ("Gallery"): a page of the interface's
+// widgets and pop-ups, and a page of every picture, chosen by tabs.
 class GalleryScreen final : public GamePanel {
 public:
     explicit GalleryScreen(GameContext& context) : GamePanel(context) {}
     void Build(ui::Node& root) override;
     void RefreshShow() override;
 
-    ui::Slots& list() { return list_; }
+    void ShowPage(int page);
+    int page() const { return page_; }
 
 private:
-    ui::layout::Element Texts();
-    ui::layout::Element Charts();
-    ui::layout::Element Controls();
-    ui::layout::Element Pooled();
-    ui::layout::Element Popups();
+    struct Page {
+        const char* name;
+        const char* tab;
+    };
+    static const std::vector<Page>& Pages();
 
-    ui::Slots list_;
-    ui::Label* page_ = nullptr;
-    ui::Chart* chart_ = nullptr;
+    std::vector<ui::Button*> tabs_;
+    std::vector<ui::NodeRef> pages_;
+    int page_ = 0;
 };
 
 }  // namespace qm

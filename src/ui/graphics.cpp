@@ -41,6 +41,7 @@ bool Graphics::Command::SameAs(const Command& o) const {
     if (texture && serial == 0) return false;
     return kind == o.kind && color == o.color && count == o.count && dst.x == o.dst.x &&
            dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h && hasSrc == o.hasSrc &&
+           flipX == o.flipX &&
            (!hasSrc ||
             (src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h)) &&
            texture == o.texture && serial == o.serial && clipped == o.clipped &&
@@ -171,7 +172,12 @@ void Graphics::Execute(const Command& c, const Rect* damage) {
         case Command::Kind::Copy:
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+            if (c.flipX) {
+                SDL_RenderCopyExF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, 0,
+                                  nullptr, SDL_FLIP_HORIZONTAL);
+            } else {
+                SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+            }
             break;
         case Command::Kind::Geometry: {
             const SDL_Color color{c.color.r, c.color.g, c.color.b, c.color.a};
@@ -424,10 +430,12 @@ void Graphics::Shadow(const Rect& r, float radius, float spread, Color color) {
                   false);
 }
 
-void Graphics::DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint, const SDL_Rect* src) {
+void Graphics::DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint, const SDL_Rect* src,
+                           bool flipX) {
     if (!texture || dst.w <= 0 || dst.h <= 0 || tint.a == 0) return;
     Command cmd;
     cmd.kind = Command::Kind::Copy;
+    cmd.flipX = flipX;
     cmd.texture = texture;
     cmd.color = tint;
     cmd.dst = {dst.x, dst.y, dst.w, dst.h};

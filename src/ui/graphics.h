@@ -40,8 +40,9 @@ public:
     void StrokeRect(const Rect& r, Color color, float width = 1);
     // A soft shadow around r, spreading `spread` pixels outwards.
     void Shadow(const Rect& r, float radius, float spread, Color color);
+    // flipX mirrors it left to right (a fighter facing the other way).
     void DrawTexture(SDL_Texture* texture, const Rect& dst, Color tint = {},
-                     const SDL_Rect* src = nullptr);
+                     const SDL_Rect* src = nullptr, bool flipX = false);
     // A straight segment `width` wide with square ends, its pixels wholly in or out (no
     // antialiasing).
     void DrawLine(Point a, Point b, Color color, float width = 1);
@@ -83,6 +84,7 @@ private:
         std::uint32_t count = 0;
         SDL_Rect src{};
         bool hasSrc = false;
+        bool flipX = false;  // a copy mirrored left to right
         SDL_Texture* texture = nullptr;
         std::uintptr_t serial = 0;
         Rect clip;

@@ -40,6 +40,23 @@ std::filesystem::path Pictures::File(std::string_view path) const {
     return {};
 }
 
+std::vector<std::string> Pictures::Paths() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        if (!it->is_regular_file(ec) || (file.extension() != ".svg" && file.extension() != ".png"))
+            continue;
+        std::filesystem::path relative = file.lexically_relative(folder_);
+        relative.replace_extension();
+        out.push_back(relative.generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());  // a picture in both forms
+    return out;
+}
+
 SDL_Texture* Pictures::Texture(std::string_view path, int w, int h) {
     if (path.empty()) return nullptr;
     const std::filesystem::path file = File(path);

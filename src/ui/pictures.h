@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace qm::ui {
 
@@ -23,6 +24,8 @@ public:
 
     // The picture at about w×h output pixels; null when there is none.
     SDL_Texture* Texture(std::string_view path, int w, int h);
+    // Every resource path of the art folder (its pictures, without their extension), sorted.
+    std::vector<std::string> Paths() const;
     // The file a path resolves to, or empty.
     std::filesystem::path File(std::string_view path) const;
     bool Exists(std::string_view path) const { return !File(path).empty(); }

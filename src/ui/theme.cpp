@@ -112,6 +112,29 @@ void Theme::SetButtons() {
     locked.disabledLabel = locked.label.color;
     locked.bevel = {};
     button(ButtonLook::TabDisabled, locked);
+    // Entries and tiles on parchment: a lighter card with a thin frame; chosen, framed in gold.
+    ButtonStyle entry = Plank(Lighter(p.parchment, 0.45f), p.ink, Lighter(grey, 0.4f));
+    entry.hover = Lighter(p.parchment, 0.7f);
+    entry.pressed = Darker(p.parchment, 0.04f);
+    entry.border = Darker(p.parchment, 0.22f);
+    entry.borderWidth = 1;
+    entry.bevel = {Lighter(p.parchment, 0.8f), Darker(p.parchment, 0.08f), 1};
+    entry.label.align = TextStyle::Align::Left;
+    entry.label.bold = false;
+    button(ButtonLook::Entry, entry);
+    ButtonStyle entryChosen = entry;
+    entryChosen.fill = entryChosen.hover = Lighter(p.gold, 0.7f);
+    entryChosen.border = p.gold;
+    entryChosen.borderWidth = 3;
+    button(ButtonLook::EntryChosen, entryChosen);
+    ButtonStyle tile = entry;
+    tile.label.align = TextStyle::Align::Center;
+    tile.radius = 10;
+    button(ButtonLook::Tile, tile);
+    ButtonStyle tileChosen = entryChosen;
+    tileChosen.label.align = TextStyle::Align::Center;
+    tileChosen.radius = 10;
+    button(ButtonLook::TileChosen, tileChosen);
 }
 
 void Theme::SetPanels() {

@@ -117,6 +117,10 @@ public:
         Tab,          // a tab that can be chosen
         TabActive,    // the chosen tab
         TabDisabled,  // a tab that cannot be chosen now
+        Entry,        // a list entry (a building, a troop, a hero) that can be chosen
+        EntryChosen,  // the chosen entry
+        Tile,         // a square button showing a picture (the market's goods)
+        TileChosen,
         Count
     };
     enum class PanelLook : std::uint8_t {

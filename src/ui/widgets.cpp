@@ -140,7 +140,7 @@ void Image::Draw(DrawContext& ctx, const Node& node) {
             }
             const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(fw * fill))), th};
             dst.w *= fill;
-            ctx.graphics.DrawTexture(texture, dst, color.WithAlpha(ctx.opacity), &src);
+            ctx.graphics.DrawTexture(texture, dst, color.WithAlpha(ctx.opacity), &src, flipX);
         }
     }
     if (borderWidth > 0 && border.a > 0) {
@@ -163,11 +163,12 @@ void Button::Update(FrameContext& ctx, Node& node) {
 
 void Button::Draw(DrawContext& ctx, const Node& node) {
     Color c = style.fill;
+    const bool pressed = pose == Pose::Pressed || (pose == Pose::Live && down_ && over_);
     if (!node.interactable) {
         c = style.disabled;
-    } else if (down_ && over_) {
+    } else if (pressed) {
         c = style.pressed;
-    } else if (hovered_) {
+    } else if (pose == Pose::Hover || (pose == Pose::Live && hovered_)) {
         c = style.hover;
     }
     const Rect r = node.rect();
@@ -182,7 +183,7 @@ void Button::Draw(DrawContext& ctx, const Node& node) {
     ctx.graphics.FillRect(face, c.WithAlpha(ctx.opacity), faceRadius);
     if (node.interactable) {
         DrawFinish(ctx.graphics, face, faceRadius, {style.bevel, {}, 0, style.grain}, ctx.opacity,
-                   down_ && over_);
+                   pressed);
     }
 }
 

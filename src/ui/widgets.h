@@ -59,7 +59,8 @@ public:
     float fillAmount = 1;
     float radius = 0;
     bool preserveAspect = false;
-    float shadow = 0;  // spread of a soft shadow, 0 for none
+    bool flipX = false;  // the picture mirrored, for a fighter facing left
+    float shadow = 0;    // spread of a soft shadow, 0 for none
     Color shadowColor{0, 0, 0, 70};
     Color border{0, 0, 0, 0};
     float borderWidth = 0;
@@ -81,6 +82,8 @@ public:
     explicit Button(const ButtonStyle& look) : style(look) {}
 
     ButtonStyle style;
+    // Live follows the pointer; the others hold a state (to show a look in every state).
+    enum class Pose { Live, Hover, Pressed } pose = Pose::Live;
 
     const char* Kind() const override { return "Button"; }
     bool TakesPointer() const override { return true; }

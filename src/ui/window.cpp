@@ -10,6 +10,30 @@
 #include "ui/geometry.h"
 
 namespace qm::ui {
+namespace {
+
+// The window's icon, drawn at the size window managers use most; a missing picture only
+// leaves the default icon.
+void SetIcon(SDL_Window* window, const std::filesystem::path& file) {
+    if (file.empty()) return;
+    SDL_Surface* icon = nullptr;
+    if (file.extension() == ".svg") {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            icon = IMG_LoadSizedSVG_RW(rw, 64, 64);
+            SDL_RWclose(rw);
+        }
+    } else {
+        icon = IMG_Load(file.c_str());
+    }
+    if (!icon) {
+        log::Warning("窗口图标无法读取：" + file.string());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+}  // namespace
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
@@ -36,6 +60,7 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
                                       SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!w->window_) return Error{std::string("cannot open a window: ") + SDL_GetError()};
         SDL_SetWindowMinimumSize(w->window_, kCanvasWidth / 2, kCanvasHeight / 2);
+        SetIcon(w->window_, options.icon);
         w->renderer_ = SDL_CreateRenderer(w->window_, -1,
                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!w->renderer_) {

@@ -16,6 +16,7 @@ struct WindowOptions {
     bool fullscreen = false;
     // 1 to 2: the window's size (headless, its picture's) as a multiple of the 1280×720 canvas
     float uiScale = 1;
+    std::filesystem::path icon;  // a picture for the window's icon (SVG or PNG); none if empty
 };
 
 // The window and its renderer, letterboxed onto the 1280×720 canvas. Headless, the same

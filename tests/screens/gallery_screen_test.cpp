@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "screens/gallery_pictures.h"
 #include "screens/gallery_screen.h"
+#include "screens/gallery_widgets.h"
 #include "support/game_world.h"
 #include "ui/layout_check.h"
 
@@ -11,13 +13,14 @@ class Gallery : public ::testing::Test {
 protected:
     void SetUp() override { world.Open("Gallery"); }
     GalleryScreen& Screen() { return *static_cast<GalleryScreen*>(d.ui().scene()); }
+    GalleryWidgets& Widgets() { return *d.Get("Widgets").PanelAs<GalleryWidgets>(); }
     test::UiDriver d;
     test::GameWorld world{d};
 };
 
 // The pooled list: five views made once, refilled page by page.
 TEST_F(Gallery, ThePooledListTurnsItsPagesWithTheSameViews) {
-    ui::Slots& list = Screen().list();
+    ui::Slots& list = Widgets().list();
     EXPECT_EQ(list.views(), 5);
     EXPECT_EQ(list.pageCount(), 5);  // 23 items
     ui::Node* first = list.view(0);
@@ -43,6 +46,32 @@ TEST_F(Gallery, ADisabledButtonTakesNoClickAndReadsAsDisabled) {
     EXPECT_FALSE(button.interactable);
     const ui::Color label = button.Find("Label")->As<ui::Label>()->style.color;
     EXPECT_EQ(label, d.ui().theme().button(ui::Theme::ButtonLook::Primary).disabledLabel);
+}
+
+// The tabs show one page at a time; the pictures page lists every picture of the art folder
+// with its path, page by page.
+TEST_F(Gallery, TheTabsTurnToThePicturesWithTheirPaths) {
+    EXPECT_TRUE(d.Get("Widgets").visible);
+    d.ClickText("图片");
+    EXPECT_FALSE(d.ui().Find("Widgets")->visible);
+    ui::Node& page = d.Get("Pictures");
+    auto& pictures = *page.PanelAs<GalleryPictures>();
+    const ui::Theme& t = d.ui().theme();
+    EXPECT_EQ(d.Get("TabPictures").As<ui::Button>()->style.fill,
+              t.button(ui::Theme::ButtonLook::TabActive).fill);
+    EXPECT_EQ(d.Get("TabWidgets").As<ui::Button>()->style.fill,
+              t.button(ui::Theme::ButtonLook::Tab).fill);
+    const std::vector<std::string>& paths = pictures.paths();
+    ASSERT_FALSE(paths.empty());
+    ui::Node* first = pictures.grid().view(0);
+    const std::string& path = paths.front();
+    EXPECT_EQ(first->Find("Picture")->As<ui::Image>()->picture, path);
+    EXPECT_EQ(d.Text(*first->Find("Name")), path.substr(path.rfind('/') + 1));
+    EXPECT_EQ(pictures.grid().pageCount(),
+              (static_cast<int>(paths.size()) + 20) / (GalleryPictures::kColumns * GalleryPictures::kRows));
+    d.Shot("gallery-pictures");
+    d.ClickText("界面");
+    EXPECT_TRUE(d.Get("Widgets").visible);
 }
 
 }  // namespace

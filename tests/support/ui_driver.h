@@ -37,7 +37,7 @@ public:
             ADD_FAILURE() << "SDL: " << SDL_GetError();
         }
         IMG_Init(IMG_INIT_PNG);
-        auto window = ui::Window::Open({"test", true, false, uiScale});
+        auto window = ui::Window::Open({"test", true, false, uiScale, {}});
         if (!window) ADD_FAILURE() << window.message();
         window_ = std::move(window.value());
         auto fonts = ui::Fonts::Open();

@@ -445,6 +445,46 @@ std::vector<Uint32> Pixels(SDL_Surface* s) {
     return out;
 }
 
+// Draws a texture given to it, mirrored or not (as an Image with a picture does).
+class TextureWidget final : public Widget {
+public:
+    SDL_Texture* texture = nullptr;
+    bool flipX = false;
+    void Draw(DrawContext& ctx, const Node& node) override {
+        ctx.graphics.DrawTexture(texture, node.rect(), Color{}, nullptr, flipX);
+    }
+};
+
+// A fighter faces the other way by its picture mirrored; the change of facing alone is drawn
+// again in a frame that records what it draws.
+TEST_F(Tree, AMirroredPictureIsDrawnMirrored) {
+    SDL_Surface* two = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<Uint32*>(two->pixels);
+    px[0] = 0xFFFF0000u;  // red on the left
+    px[1] = 0xFF0000FFu;  // blue on the right
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(d.ui().graphics().renderer(), two);
+    SDL_FreeSurface(two);
+    TagTexture(texture);
+    Node& node = Root().Add("Fighter");
+    node.SetRect(0, 0, 100, 50);
+    auto& w = node.Attach<TextureWidget>();
+    w.texture = texture;
+    const SDL_Surface* s = d.window().surface();
+    auto at = [&](int x) {
+        return static_cast<const Uint32*>(s->pixels)[x + 25 * s->pitch / 4] & 0xFFFFFFu;
+    };
+    d.Frame();
+    EXPECT_EQ(at(20), 0xFF0000u);
+    EXPECT_EQ(at(80), 0x0000FFu);
+    w.flipX = true;
+    d.Frame();
+    EXPECT_EQ(at(20), 0x0000FFu);
+    EXPECT_EQ(at(80), 0xFF0000u);
+    node.Destroy();
+    d.Frame();
+    SDL_DestroyTexture(texture);
+}
+
 TEST_F(Tree, FramesDrawnInPartsEqualFramesDrawnWhole) {
     Root().Attach<Image>(Color{226, 210, 178, 255});
     Node& box = Root().Add("Box");

@@ -1,5 +1,7 @@
 #include "core/config/global_excel.h"
 
+#include <set>
+
 #include "core/io/json_value.h"
 #include "core/io/record_json.h"
 #include "core/util/format.h"
@@ -89,6 +91,24 @@ Result<GlobalExcel> LoadTables(std::string_view text, Random& random) {
         return Error{"table file: " + derived.message()};
     }
     return excel;
+}
+
+std::vector<std::string> PicturePaths(const GlobalExcel& excel) {
+    std::set<std::string> paths;
+    for (const auto& b : excel.building)
+        paths.insert(b.path);
+    for (const auto& a : excel.army)
+        paths.insert(a.path);
+    for (const auto& e : excel.enemy)
+        paths.insert(e.path);
+    for (const auto& h : excel.hero)
+        paths.insert(h.path);
+    for (const auto& t : excel.adventure) {
+        for (const auto& g : t.gifts)
+            paths.insert(g.iconPath);
+    }
+    paths.erase("");
+    return {paths.begin(), paths.end()};
 }
 
 }  // namespace qm

@@ -63,4 +63,7 @@ Status CheckTables(const GlobalExcel& excel);
 // Parses a table file and derives it.
 Result<GlobalExcel> LoadTables(std::string_view text, Random& random);
 
+// Every picture path the tables name (types, heroes, gifts), each once, sorted.
+std::vector<std::string> PicturePaths(const GlobalExcel& excel);
+
 }  // namespace qm
