@@ -68,7 +68,8 @@ TEST_F(Gallery, TheTabsTurnToThePicturesWithTheirPaths) {
     EXPECT_EQ(first->Find("Picture")->As<ui::Image>()->picture, path);
     EXPECT_EQ(d.Text(*first->Find("Name")), path.substr(path.rfind('/') + 1));
     EXPECT_EQ(pictures.grid().pageCount(),
-              (static_cast<int>(paths.size()) + 20) / (GalleryPictures::kColumns * GalleryPictures::kRows));
+              (static_cast<int>(paths.size()) + 20) /
+                  (GalleryPictures::kColumns * GalleryPictures::kRows));
     d.Shot("gallery-pictures");
     d.ClickText("界面");
     EXPECT_TRUE(d.Get("Widgets").visible);
