@@ -1,0 +1,227 @@
+"""The big pictures: the city's three seasonal landscapes, the battle field and its frame, the
+title and credits backgrounds, and the ten expedition targets.
+
+The three landscapes are one drawing with three colourings: the city cross-fades one into the
+next as a season advances, so every shape sits in the same place in all three and only
+colours and a few seasonal touches (flowers, haystacks, snow) differ. The city draws its town
+and production sites in the middle, so the middle stays open meadow.
+"""
+import random
+
+import scenes_kit as k
+from style import TIMBER, darker, lighter, mix, path, svg
+
+W, H = 1280, 720
+FAR, MID, NEAR = 1.5, 2, 2.5   # outline widths by distance, at the picture's own scale
+
+
+def sky(name, stops, y0=0, y1=H):
+    """A vertical gradient (the one kind a picture may have) and the rect it fills."""
+    body = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
+    defs = (f'<defs><linearGradient id="{name}" gradientUnits="userSpaceOnUse" x1="0" y1="{y0}" '
+            f'x2="0" y2="{y1}">{body}</linearGradient></defs>')
+    return [defs, k.rect(0, 0, W, y1, f"url(#{name})")]
+
+
+# ---- the city's landscapes ------------------------------------------------------------------
+
+SEASONS = {
+    "summer": dict(
+        sky=("#5FA6DA", "#BFE0F0", "#E4F2F4"), sun="#FFE08A", cloud="#FFFFFF", cloud_shade="#D5E6F0",
+        mountain="#8CA2B8", snow="#F4F7F9", hill="#7DA356", plain="#9DC46B", patch="#93BA62",
+        fore="#6E9A4B", river="#5B9DC8", ripple="#B4DCF0", road="#D8C995",
+        fields=("#C8C663", "#86B055", "#D9C46A", "#7EA74E", "#B5C25E", "#95BB5A"),
+        crowns=("#5C8C3B", "#66953F", "#578637"), crown_lit="#7FAE52", pine="#3F6D3F",
+        pine_lit="#558A50", trunk=TIMBER),
+    "autumn": dict(
+        sky=("#7CA4C7", "#E6CFA2", "#F4DDAE"), sun="#F5AE58", cloud="#FFF4E4", cloud_shade="#EACDB2",
+        mountain="#9A8E99", snow="#F6F2EE", hill="#B48944", plain="#C8A65A", patch="#BD9B51",
+        fore="#9B6D34", river="#5D8EA7", ripple="#B2CCD6", road="#E0C690",
+        fields=("#D9B14B", "#A5703D", "#E2C261", "#8E6A3A", "#C99A45", "#B4843F"),
+        crowns=("#C9572E", "#DB8B35", "#B8452C"), crown_lit="#E8AE4C", pine="#4A6A3E",
+        pine_lit="#5F8049", trunk=TIMBER),
+    "winter": dict(
+        sky=("#8EA8BF", "#D5E0E8", "#EDF2F5"), sun="#F4F2EA", cloud="#F8FAFB", cloud_shade="#D3DDE5",
+        mountain="#B3C1CF", snow="#FAFCFD", hill="#D9E2E9", plain="#E8EEF2", patch="#DEE5EA",
+        fore="#D2DCE4", river="#93ADC0", ripple="#DCE8F0", road="#D3D5D6",
+        fields=("#EDF1F4", "#E3E9ED", "#F2F5F7", "#DDE4E9", "#E9EEF1", "#E0E7EC"),
+        crowns=("#9A8D92", "#A39599", "#92858B"), crown_lit="#F3F6F8", twigs="#5E4A44", pine="#3D5D4D",
+        pine_lit="#4E715E", trunk=darker(TIMBER, 0.1), flakes="#FFFFFF"),
+}
+
+# Peaks of the far range, left to right (x, y): straight-sided, higher at the sides.
+RANGE = [(-20, 246), (52, 206), (118, 230), (196, 170), (268, 218), (334, 196), (410, 236),
+         (500, 210), (580, 188), (668, 226), (742, 204), (834, 166), (912, 214), (994, 190),
+         (1074, 228), (1160, 176), (1236, 214), (1300, 196)]
+# Fields at the sides of the plain, as quads drawn in perspective (far edge first).
+FIELDS = [
+    [(992, 318), (1092, 312), (1112, 344), (1002, 351)],
+    [(1102, 311), (1222, 304), (1252, 336), (1120, 343)],
+    [(1006, 360), (1114, 353), (1142, 399), (1020, 409)],
+    [(1124, 352), (1262, 345), (1292, 390), (1152, 397)],
+    [(1026, 420), (1152, 408), (1188, 468), (1040, 484)],
+    [(1162, 406), (1292, 399), (1292, 460), (1198, 466)],
+    [(-12, 322), (136, 316), (156, 348), (-12, 355)],
+    [(-12, 365), (160, 357), (186, 405), (-12, 414)],
+]
+# The road's middle line from the far hills to the bottom edge.
+ROAD = [(902, 300), (830, 318), (740, 360), (676, 420), (640, 480), (622, 540), (636, 610),
+        (662, 680), (668, 740)]
+# The banks in the front corners, from the picture's edge round to its bottom.
+BANKS = [[(-20, 532), (50, 545), (110, 565), (150, 590), (172, 640), (182, 730)],
+         [(1300, 556), (1220, 566), (1140, 578), (1062, 596), (1014, 632), (996, 730)]]
+# The river's middle line from its source between the hills down to the bottom edge, and its
+# half width there.
+RIVER = [(298, 297), (284, 316), (318, 352), (276, 404), (246, 452), (290, 510), (262, 580),
+         (236, 650), (256, 740)]
+
+
+def snowcaps(peaks, depth):
+    """Jagged caps on the tops of the peaks that rise above the others."""
+    out = []
+    for i in range(1, len(peaks) - 1):
+        (lx, ly), (px, py), (rx, ry) = peaks[i - 1], peaks[i], peaks[i + 1]
+        if py > min(ly, ry) - 12:
+            continue
+        t = depth / (max(ly, ry) - py + 1)
+        t = min(t, 0.45)
+        a = (px + (lx - px) * t, py + (ly - py) * t)
+        b = (px + (rx - px) * t, py + (ry - py) * t)
+        mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        out.append([(px, py), a, (a[0] + (mid[0] - a[0]) * 0.45, mid[1] - 4),
+                    (mid[0], mid[1] + 5), (b[0] - (b[0] - mid[0]) * 0.4, mid[1] - 3), b])
+    return out
+
+
+def quad_lines(q, count):
+    """Furrows across a field quad, parallel to its far edge."""
+    (a, b, c, d) = q
+    out = []
+    for i in range(1, count):
+        t = i / count
+        p = (a[0] + (d[0] - a[0]) * t, a[1] + (d[1] - a[1]) * t)
+        r = (b[0] + (c[0] - b[0]) * t, b[1] + (c[1] - b[1]) * t)
+        out.append([p, r])
+    return out
+
+
+def landscape(season):
+    c = SEASONS[season]
+    # Each layer stops a little below where the next one covers it: SDL_image's renderer spends
+    # its time on covered pixels, so hidden area is not drawn.
+    out = sky("sky", [(0, c["sky"][0]), (0.7, c["sky"][1]), (1, c["sky"][2])], 0, 252)
+
+    # the sun with a soft halo, and three clouds
+    out.append(k.circle(1010, 118, 62, c["sun"], opacity=0.22))
+    out.append(k.circle(1010, 118, 34, c["sun"], FAR))
+    for x, y, w in ((120, 132, 180), (520, 96, 130), (780, 170, 150)):
+        out += k.cloud(x, y, w, c["cloud"], c["cloud_shade"], FAR)
+
+    # band 1: the far range with its lit left faces and snow on the high peaks
+    out += k.band(RANGE, 300, c["mountain"], FAR, rounded=False)
+    lit = lighter(c["mountain"], 0.18)
+    for i in range(1, len(RANGE) - 1):
+        (lx, ly), (px, py), (_, ry) = RANGE[i - 1], RANGE[i], RANGE[i + 1]
+        if py < ly and py < ry:
+            out.append(path(k.poly([(px, py), (lx, ly), (lx + (px - lx) * 0.5, 290),
+                                    (px + 8, 290)]), lit))
+    for cap in snowcaps(RANGE, 40 if season == "winter" else 22):
+        out.append(path(k.poly(cap), c["snow"], width=FAR))
+
+    # band 2: the rolling hills, a darker fold along them, a line of small firs
+    hills = k.wave(-20, 1300, 32, lambda x: 262 - 34 * ((x - 640) / 640) ** 2,
+                   [(9, 410, 0.3), (5, 190, 1.7)])
+    out += k.band(hills, 312, c["hill"], MID)
+    fold = k.wave(-20, 1300, 32, lambda x: 282 - 20 * ((x - 640) / 640) ** 2, [(6, 300, 2.1)])
+    out += k.band(fold, 312, darker(c["hill"], 0.06), None)
+    for x in (24, 46, 70, 96, 150, 172, 1088, 1112, 1140, 1196, 1222, 1250):
+        y = 262 - 34 * ((x - 640) / 640) ** 2 + 12
+        out += k.pine(x, y, 30, c["pine"], c["pine_lit"], c["trunk"], 1.2,
+                      snow=c.get("flakes"), shadow=False, tiers=2)
+
+    # band 3: the plain that carries the town, with faint patches away from the middle
+    plain = k.wave(-20, 1300, 32, 296, [(4, 520, 0.9), (2, 170, 2.4)])
+    out += k.band(plain, H + 10, c["plain"], MID)
+    for cx, cy, rx, ry in ((150, 470, 110, 22), (1100, 520, 120, 20), (420, 560, 130, 14),
+                           (880, 575, 150, 14), (600, 330, 150, 8)):
+        out.append(k.ellipse(cx, cy, rx, ry, c["patch"]))
+
+    # the road: up from below to where the town stands, then on into the hills
+    out.append(path(k.ribbon(ROAD, 1.5, 46), mix(c["plain"], c["road"], 0.7)))
+
+    # the fields with their furrows
+    for i, q in enumerate(FIELDS):
+        fill = c["fields"][i % len(c["fields"])]
+        out.append(path(k.poly(q), fill, width=MID))
+        for seg in quad_lines(q, 5):
+            out.append(k.line(seg, darker(fill, 0.1), 1.5))
+
+    # the river, its banks and ripples (ice and cracks in winter: the same marks)
+    out.append(path(k.ribbon(RIVER, 4, 46), c["river"], width=MID))
+    for i in range(1, len(RIVER) - 1):
+        (x, y) = RIVER[i]
+        span = 6 + i * 3.5
+        out.append(k.line([(x - span * 0.6, y + 2), (x + span * 0.3, y)], c["ripple"], 2.5))
+
+    # band 4: the banks in the front corners, under the menu bar
+    for bank in BANKS:
+        out.append(path(k.smooth(bank) + f" L{bank[-1][0]},{H + 10} L{bank[0][0]},{H + 10}Z",
+                        c["fore"], width=NEAR))
+
+    # trees: small ones along the river and fields, big ones in the front corners
+    crowns = c["crowns"]
+    small = [(212, 356, 10), (176, 430, 12), (340, 420, 11), (968, 344, 11), (952, 392, 12),
+             (1004, 498, 14), (330, 520, 13)]
+    for i, (x, y, r) in enumerate(small):
+        out += k.round_tree(x, y, r, crowns[i % 3], c["crown_lit"], c["trunk"], 1.5,
+                            twigs=c.get("twigs"))
+    out += k.pine(1210, 500, 64, c["pine"], c["pine_lit"], c["trunk"], MID, snow=c.get("flakes"))
+    out += k.pine(40, 606, 96, c["pine"], c["pine_lit"], c["trunk"], NEAR, snow=c.get("flakes"))
+    out += k.pine(96, 590, 72, c["pine"], c["pine_lit"], c["trunk"], NEAR, snow=c.get("flakes"))
+    out += k.round_tree(158, 612, 30, crowns[0], c["crown_lit"], c["trunk"], NEAR, twigs=c.get("twigs"))
+    out += k.round_tree(1096, 604, 34, crowns[1], c["crown_lit"], c["trunk"], NEAR, twigs=c.get("twigs"))
+    out += k.round_tree(1170, 590, 28, crowns[2], c["crown_lit"], c["trunk"], NEAR, twigs=c.get("twigs"))
+    out += k.pine(1244, 612, 98, c["pine"], c["pine_lit"], c["trunk"], NEAR, snow=c.get("flakes"))
+
+    out += seasonal_touches(season, c)
+    return svg(W, H, out)
+
+
+def seasonal_touches(season, c):
+    """Flowers in summer, haystacks and fallen leaves in autumn, drifts in winter: small
+    marks that come and go with the cross-fade."""
+    rng = random.Random(7)
+    spots = [(rng.uniform(10, 300), rng.uniform(560, 616)) for _ in range(14)]
+    spots += [(rng.uniform(980, 1270), rng.uniform(560, 616)) for _ in range(14)]
+    out = []
+    if season == "summer":
+        for i, (x, y) in enumerate(spots):
+            out.append(k.circle(x, y, 2.6, ("#FFF6E0", "#F2D15B", "#E79AA8")[i % 3]))
+    elif season == "autumn":
+        for x, y in ((1050, 398), (1080, 394), (1110, 390), (1060, 462), (1100, 456)):
+            out += k.soft_shadow(x + 4, y, 13, 3)
+            out.append(path(f"M{k.n(x - 11)},{k.n(y)} Q{k.n(x - 10)},{k.n(y - 20)} {k.n(x)},{k.n(y - 21)} "
+                            f"Q{k.n(x + 10)},{k.n(y - 20)} {k.n(x + 11)},{k.n(y)}Z", "#E2BF5E", width=1.5))
+            out.append(path(f"M{k.n(x - 8)},{k.n(y - 4)} Q{k.n(x - 7)},{k.n(y - 17)} {k.n(x)},{k.n(y - 18)} "
+                            f"L{k.n(x - 2)},{k.n(y - 4)}Z", "#F0D47E"))
+        for i, (x, y) in enumerate(spots):
+            out.append(k.ellipse(x, y, 3.2, 1.8, ("#C9572E", "#DB8B35", "#A5703D")[i % 3]))
+    else:
+        for x, y in spots[::2]:
+            for dx in (-3, 0, 3):
+                out.append(k.line([(x, y), (x + dx * 1.3, y - 7 + abs(dx))], "#A8957C", 1.3))
+    return out
+
+
+def make(out):
+    written = []
+
+    def save(resource, text):
+        f = out / f"{resource}.svg"
+        f.parent.mkdir(parents=True, exist_ok=True)
+        f.write_text(text, encoding="utf-8")
+        written.append(resource)
+
+    for season in ("summer", "autumn", "winter"):
+        save(f"city/landscape_{season}", landscape(season))
+    return written
