@@ -6,10 +6,11 @@ next as a season advances, so every shape sits in the same place in all three an
 colours and a few seasonal touches (flowers, haystacks, snow) differ. The city draws its town
 and production sites in the middle, so the middle stays open meadow.
 """
+import math
 import random
 
 import scenes_kit as k
-from style import TIMBER, darker, lighter, mix, path, svg
+from style import STONE, TIMBER, darker, lighter, mix, path, svg
 
 W, H = 1280, 720
 FAR, MID, NEAR = 1.5, 2, 2.5   # outline widths by distance, at the picture's own scale
@@ -213,6 +214,115 @@ def seasonal_touches(season, c):
     return out
 
 
+# ---- the battle field ----------------------------------------------------------------------
+
+GRASS = "#86AD5A"
+BOARD = (100, 60, 1180, 660)   # the 18 by 10 cells of 60 px the game draws over the field
+
+
+def blob(cx, cy, rx, ry, rng, count=8):
+    """A soft irregular patch: a closed curve round an ellipse with uneven radii."""
+    ring = []
+    for i in range(count):
+        t = 2 * math.pi * i / count
+        f = rng.uniform(0.75, 1.1)
+        ring.append((cx + rx * f * math.cos(t), cy + ry * f * math.sin(t)))
+    return k.smooth(ring, close=True)
+
+
+def field():
+    """Open grass under the board: broad light and dark patches, a worn path from the enemy's
+    side (left) to the player's (right), sparse tufts and flowers. Calm, so cells and
+    fighters stay readable over it."""
+    out = [k.rect(0, 0, W, H, GRASS)]
+    rng = random.Random(3)
+    for i in range(14):
+        cx, cy = 60 + (i % 7) * 190 + rng.uniform(-40, 40), (150 if i < 7 else 560) + rng.uniform(-70, 70)
+        out.append(path(blob(cx, cy, rng.uniform(90, 140), rng.uniform(40, 64), rng),
+                        lighter(GRASS, 0.05) if i % 2 else darker(GRASS, 0.04)))
+    track = [(-20, 396), (150, 374), (330, 390), (520, 352), (700, 372), (900, 342), (1080, 362),
+             (1300, 334)]
+    out.append(path(k.ribbon(track, 30, 30), mix(GRASS, "#C9A66B", 0.3)))
+    for a, b in ((0, 3), (4, 7)):
+        out.append(path(k.ribbon(track[a:b + 1], 9, 9), mix(GRASS, "#C9A66B", 0.48)))
+    tuft = darker(GRASS, 0.16)
+    for _ in range(46):
+        x, y = rng.uniform(10, W - 10), rng.uniform(14, H - 4)
+        out.append(k.line([(x - 5, y - 6), (x - 1, y), (x, y - 10), (x + 1, y), (x + 5, y - 7)], tuft, 1.6))
+    for i in range(22):
+        x, y = rng.uniform(10, W - 10), rng.uniform(10, H - 10)
+        out.append(k.circle(x, y, 2.4, ("#FFF6E0", "#F2D15B")[i % 2]))
+    for x, y in ((230, 470), (820, 220), (1010, 520), (470, 150), (640, 372)):
+        out.append(k.ellipse(x, y, 5, 3, mix(GRASS, STONE, 0.6)))
+    return svg(W, H, out)
+
+
+EDGE_GREEN = ("#4C7A3A", "#5D8C44", "#3F6A34")
+
+
+def field_edge():
+    """The wood round the battle field: a tree line across the top, bushes and boulders along
+    the bottom, trees down both sides; the middle stays clear for the board."""
+    x0, y0, _, y1 = BOARD
+    out = []
+    pine_c, pine_l, trunk = "#3F6D3F", "#558A50", TIMBER
+    # the wood behind the top edge, then the trees standing in front of it
+    back = k.wave(-20, 1300, 40, 34, [(7, 90, 0.4), (4, 37, 1.3)])
+    out += k.band([(x, y) for x, y in reversed(back)], -10, darker(EDGE_GREEN[2], 0.12), MID)
+    rng = random.Random(5)
+    x = -10
+    i = 0
+    while x < W + 20:
+        base = y0 - 2 + rng.uniform(-4, 4)
+        if i % 3 == 1:
+            out += k.pine(x, base, rng.uniform(80, 100), pine_c, pine_l, trunk, NEAR)
+        else:
+            r = rng.uniform(26, 32)
+            out += k.round_tree(x, base, r, EDGE_GREEN[i % 3], "#79A94F", trunk, NEAR)
+        x += rng.uniform(40, 54)
+        i += 1
+    # the two sides: a dark wood along the edge, trees and boulders in front of it, drawn
+    # from the top down so each stands before the one behind it
+    for side in (0, 1):
+        edge = [(32 + 10 * ((j * 5) % 3) - 8, -20 + j * 48) for j in range(18)]
+        if side:
+            edge = [(W - x, y) for x, y in edge]
+        far_x = -20 if side == 0 else W + 20
+        out.append(path(k.smooth(edge) + f" L{far_x},{edge[-1][1]} L{far_x},{edge[0][1]}Z",
+                        darker(EDGE_GREEN[2], 0.12), width=MID))
+        # an outer row of trees, and between every second pair an inner bush or boulder
+        items = []
+        y = y0 + 36
+        j = 0
+        while y < y1 + 30:
+            items.append((y, "tree", j, 20 + rng.uniform(0, 14)))
+            if j % 2 == 0:
+                items.append((y + 26, "low", j // 2, x0 - 38 + rng.uniform(0, 12)))
+            y += rng.uniform(56, 68)
+            j += 1
+        for y, kind, j, inset in sorted(items):
+            x = inset if side == 0 else W - inset
+            if kind == "low" and j % 3 == 0:
+                out += k.rock(x, y, rng.uniform(40, 52), rng.uniform(26, 34), STONE, NEAR)
+            elif kind == "low":
+                out += k.bush(x, y, rng.uniform(54, 70), EDGE_GREEN[j % 3], "#79A94F", NEAR)
+            elif j % 2:
+                out += k.pine(x, y, rng.uniform(84, 104), pine_c, pine_l, trunk, NEAR)
+            else:
+                out += k.round_tree(x, y, rng.uniform(24, 30), EDGE_GREEN[j % 3], "#79A94F", trunk, NEAR)
+    # the front edge: low bushes and boulders that may overlap the last cells a little
+    x = -20
+    j = 0
+    while x < W + 20:
+        if j % 3 == 2:
+            out += k.rock(x, y1 + 66, rng.uniform(60, 80), rng.uniform(44, 56), STONE, NEAR)
+        else:
+            out += k.bush(x, y1 + 68, rng.uniform(90, 120), EDGE_GREEN[j % 3], "#79A94F", NEAR)
+        x += rng.uniform(60, 80)
+        j += 1
+    return svg(W, H, out)
+
+
 def make(out):
     written = []
 
@@ -224,4 +334,6 @@ def make(out):
 
     for season in ("summer", "autumn", "winter"):
         save(f"city/landscape_{season}", landscape(season))
+    save("battle/field", field())
+    save("battle/field_edge", field_edge())
     return written

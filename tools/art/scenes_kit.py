@@ -5,7 +5,7 @@ Every function returns a list of SVG strings, so pictures are built by adding li
 """
 import math
 
-from style import OUTLINE, SHADOW, darker, path, shape
+from style import OUTLINE, SHADOW, darker, lighter, path, shape
 
 
 def n(v):
@@ -188,3 +188,24 @@ def pine(x, y, h, body, lit, trunk, width, snow=None, shadow=True, tiers=3):
         if snow:
             out.append(path(snows[i], snow))
     return out
+
+
+def rock(x, y, w, h, fill, width):
+    """A boulder resting at (x, y): a faceted lump, its upper left face lit."""
+    body = [(x - w / 2, y), (x - w * 0.45, y - h * 0.55), (x - w * 0.18, y - h),
+            (x + w * 0.22, y - h * 0.92), (x + w / 2, y - h * 0.4), (x + w * 0.46, y)]
+    face = [(x - w * 0.42, y - h * 0.5), (x - w * 0.17, y - h * 0.93), (x + w * 0.12, y - h * 0.85),
+            (x - w * 0.05, y - h * 0.45)]
+    return (soft_shadow(x + w * 0.1, y, w * 0.6, h * 0.14)
+            + [path(poly(body), fill, width=width), path(poly(face), lighter(fill, 0.22))])
+
+
+def bush(x, y, w, fill, lit, width):
+    """A low shrub at (x, y): three bumps on a flat base."""
+    h = w * 0.5
+    d = (f"M{n(x - w / 2)},{n(y)} A{n(w * 0.22)},{n(w * 0.22)} 0 0 1 {n(x - w * 0.12)},{n(y - h * 0.7)} "
+         f"A{n(w * 0.26)},{n(w * 0.26)} 0 0 1 {n(x + w * 0.3)},{n(y - h * 0.55)} "
+         f"A{n(w * 0.2)},{n(w * 0.2)} 0 0 1 {n(x + w / 2)},{n(y)}Z")
+    return (soft_shadow(x + w * 0.08, y, w * 0.55, w * 0.1)
+            + [path(d, fill, width=width),
+               ellipse(x - w * 0.17, y - h * 0.7, w * 0.13, w * 0.09, lit)])
