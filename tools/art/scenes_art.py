@@ -10,7 +10,7 @@ import math
 import random
 
 import scenes_kit as k
-from style import STONE, TIMBER, darker, lighter, mix, path, svg
+from style import RED_TILE, SLATE, STONE, THATCH, TIMBER, darker, lighter, mix, path, svg
 
 W, H = 1280, 720
 FAR, MID, NEAR = 1.5, 2, 2.5   # outline widths by distance, at the picture's own scale
@@ -323,6 +323,87 @@ def field_edge():
     return svg(W, H, out)
 
 
+# ---- title and credits ----------------------------------------------------------------------
+
+def title_background():
+    """A wide valley at the golden hour: a river winding out of the hills, a castle town on a
+    hill to the right, the lower third open meadow for the buttons."""
+    out = sky("sky", [(0, "#7FB2D8"), (0.55, "#F2D8A8"), (1, "#F7C487")], 0, 330)
+    out.append(k.circle(360, 262, 96, "#FFE7A8", opacity=0.25))
+    out.append(k.circle(360, 262, 60, "#FFE7A8", opacity=0.35))
+    out.append(k.circle(360, 262, 38, "#FFF0C2", FAR))
+    for x, y, w in ((40, 110, 190), (190, 168, 120), (1060, 96, 170), (1150, 176, 110)):
+        out += k.cloud(x, y, w, "#FCEAD2", "#F2C9A2", FAR)
+    far = [(-20, 300), (90, 262), (180, 284), (290, 250), (400, 292), (520, 268), (620, 296),
+           (760, 258), (880, 286), (1000, 262), (1120, 290), (1220, 266), (1300, 280)]
+    out += k.band(far, 340, "#A9A3BE", FAR, rounded=False)
+    for i in range(1, len(far) - 1):
+        (lx, ly), (px, py), (_, ry) = far[i - 1], far[i], far[i + 1]
+        if py < ly and py < ry:
+            out.append(path(k.poly([(px, py), (lx, ly), (lx + (px - lx) * 0.5, 330), (px + 6, 330)]),
+                            "#B9B4CB"))
+    out += k.band(k.wave(-20, 1300, 26, 318, [(10, 360, 0.5), (5, 150, 2)]), 366, "#8DA877", MID)
+    out += k.band(k.wave(-20, 1300, 26, 350, [(8, 420, 1.5), (4, 170, 0.2)]), 486, "#7E9F5E", MID)
+    # fields on the far slope at the left
+    for q in ([(60, 352), (170, 346), (182, 368), (64, 376)], [(190, 344), (300, 340), (316, 362), (196, 368)],
+              [(80, 386), (200, 378), (216, 404), (86, 412)]):
+        out.append(path(k.poly(q), "#C8B45E", width=1.5))
+        for seg in quad_lines(q, 4):
+            out.append(k.line(seg, "#B09C4E", 1.2))
+    # the castle hill and its town
+    hill = [(560, 476), (650, 450), (740, 396), (820, 334), (900, 304), (1010, 298), (1110, 306),
+            (1200, 330), (1300, 352)]
+    out.append(path(k.smooth(hill) + " L1300,490 L560,490Z", "#7A9C55", width=MID))
+    out.append(path(k.smooth([(660, 448), (744, 394), (822, 334), (900, 306), (960, 301)]) +
+                    " L930,330 L850,372 L760,428Z", "#88AB60"))
+    # the road from the gate down the hill into the valley
+    road = [(1005, 300), (960, 330), (1010, 372), (900, 420), (760, 470)]
+    out.append(path(k.ribbon(road, 5, 12), "#D8C08A"))
+    out += k.castle_town(1005, 300, 0.9, dict(
+        wall="#EAD9B8", stone=STONE, keep_roof=SLATE, roofs=(RED_TILE, THATCH, "#B85A36"),
+        window="#5B3A21", pennant="#4F6D8F"), MID)
+    # the river out of the hills to the left edge
+    river = [(540, 372), (500, 390), (522, 414), (430, 440), (300, 456), (140, 470), (-20, 484)]
+    out.append(path(k.ribbon(river, 3, 26), "#7FB4CF", width=MID))
+    for x, y, w in ((470, 441, 30), (300, 455, 40), (120, 474, 46)):
+        out.append(k.line([(x - w / 2, y), (x + w / 2, y - 2)], "#CDE6EE", 2.5))
+    # the meadow of the lower third, and trees only at its sides
+    out += k.band(k.wave(-20, 1300, 26, 468, [(6, 520, 0.2), (3, 180, 1)]), H + 10, "#94B865", MID)
+    out += k.band(k.wave(-20, 1300, 26, 640, [(8, 600, 2.2), (4, 210, 0.6)]), H + 10, "#82A857", NEAR)
+    for x, y, r in ((560, 392, 8), (610, 400, 9), (700, 430, 10), (1180, 420, 12), (430, 430, 9)):
+        out += k.round_tree(x, y, r, "#5C8C3B", "#7FAE52", TIMBER, 1.2)
+    out += k.pine(42, 660, 120, "#3F6D3F", "#558A50", TIMBER, NEAR)
+    out += k.round_tree(120, 676, 40, "#5C8C3B", "#7FAE52", TIMBER, NEAR)
+    out += k.round_tree(1170, 680, 44, "#66953F", "#7FAE52", TIMBER, NEAR)
+    out += k.pine(1240, 664, 130, "#3F6D3F", "#558A50", TIMBER, NEAR)
+    return svg(W, H, out)
+
+
+def credits_background():
+    """Dusk over the town: the sky darkening from a last warm band, a moon and a few stars,
+    the hills and the castle town as dark shapes with lit windows."""
+    out = sky("dusk", [(0, "#1F2644"), (0.55, "#4F4468"), (0.85, "#9A5F66"), (1, "#D98B5F")], 0, 470)
+    rng = random.Random(9)
+    for _ in range(34):
+        x, y = rng.uniform(20, W - 20), rng.uniform(20, 260)
+        out.append(k.circle(x, y, rng.choice((1.2, 1.6, 2.2)), "#FFF6E0", opacity=rng.choice((0.5, 0.8, 1))))
+    out.append(k.circle(1060, 118, 70, "#FFF0C8", opacity=0.05))
+    out.append(k.circle(1060, 118, 50, "#FFF0C8", opacity=0.07))
+    out.append(path("M1060,84 A34,34 0 1 0 1094,130 A28,28 0 1 1 1060,84Z", "#FBEFD0", width=FAR))
+    out += k.band(k.wave(-20, 1300, 20, 420, [(16, 520, 0.8), (7, 210, 2.2)]), 500, "#4A3F63", FAR)
+    out += k.band(k.wave(-20, 1300, 20, 468, [(12, 460, 2.6), (6, 170, 0.7)]), 584, "#3A3352", MID)
+    hill = [(520, 560), (620, 520), (720, 480), (820, 464), (960, 462), (1060, 476), (1160, 510),
+            (1300, 540)]
+    out.append(path(k.smooth(hill) + " L1300,620 L520,620Z", "#2F2A45", width=MID))
+    out += k.castle_town(890, 466, 0.62, dict(
+        wall="#3B3550", stone="#453E5A", keep_roof="#2E2942", roofs=("#33304A", "#3A3450"),
+        window="#F2C46B", pennant="#6B3A3E"), MID)
+    out += k.band(k.wave(-20, 1300, 20, 560, [(10, 400, 0.3), (5, 150, 1.9)]), H + 10, "#26223A", MID)
+    for x, y, h in ((60, 600, 110), (110, 590, 80), (1200, 606, 120), (1250, 596, 90)):
+        out += k.pine(x, y, h, "#1E1B2E", "#29253C", "#1E1B2E", MID, shadow=False)
+    return svg(W, H, out)
+
+
 def make(out):
     written = []
 
@@ -336,4 +417,6 @@ def make(out):
         save(f"city/landscape_{season}", landscape(season))
     save("battle/field", field())
     save("battle/field_edge", field_edge())
+    save("title/background", title_background())
+    save("title/credits", credits_background())
     return written

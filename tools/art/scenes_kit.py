@@ -209,3 +209,85 @@ def bush(x, y, w, fill, lit, width):
     return (soft_shadow(x + w * 0.08, y, w * 0.55, w * 0.1)
             + [path(d, fill, width=width),
                ellipse(x - w * 0.17, y - h * 0.7, w * 0.13, w * 0.09, lit)])
+
+
+def flag(x, y, h, cloth, width, wave_right=True):
+    """A pole planted at (x, y) with a pennant at its top."""
+    s = 1 if wave_right else -1
+    fw = h * 0.45
+    return [line([(x, y), (x, y - h)], OUTLINE, width),
+            path(poly([(x, y - h), (x + s * fw, y - h + fw * 0.28), (x + s * fw * 0.8, y - h + fw * 0.5),
+                       (x, y - h + fw * 0.62)]), cloth, width=width * 0.8)]
+
+
+def house(x, y, w, h, wall, roof, width, window=None):
+    """A small house standing at (x, y): a wall, a pitched roof overhanging it, a window
+    (lit when `window` is given a colour)."""
+    roof_h = h * 0.75
+    out = [rect(x - w / 2, y - h, w, h, wall, width),
+           rect(x - w / 2, y - h, w * 0.3, h, lighter(wall, 0.12)),
+           path(poly([(x - w / 2 - w * 0.1, y - h), (x - w * 0.1, y - h - roof_h),
+                      (x + w * 0.1, y - h - roof_h), (x + w / 2 + w * 0.1, y - h)]), roof, width=width),
+           path(poly([(x - w / 2 - w * 0.04, y - h - 1), (x - w * 0.1, y - h - roof_h + 1),
+                      (x - w * 0.02, y - h - roof_h + 1), (x - w * 0.2, y - h - 1)]), lighter(roof, 0.18))]
+    if window:
+        out.append(rect(x + w * 0.08, y - h * 0.68, w * 0.22, h * 0.32, window))
+    return out
+
+
+def tower(x, y, w, h, wall, roof, width, window=None, pennant=None):
+    """A round tower at (x, y): a body with its left third lit, a cone roof, a slit window
+    and, when given, a pennant."""
+    cone = w * 1.25
+    out = [rect(x - w / 2, y - h, w, h, wall, width),
+           rect(x - w / 2, y - h, w * 0.32, h, lighter(wall, 0.14)),
+           path(poly([(x - w * 0.62, y - h), (x, y - h - cone), (x + w * 0.62, y - h)]), roof, width=width),
+           path(poly([(x - w * 0.56, y - h - 1), (x - 1, y - h - cone + 3), (x - w * 0.12, y - h - 1)]),
+                lighter(roof, 0.18)),
+           rect(x - w * 0.08, y - h * 0.7, w * 0.16, h * 0.2, window or darker(wall, 0.5))]
+    if pennant:
+        out += flag(x, y - h - cone + 1, w * 0.7, pennant, width * 0.8)
+    return out
+
+
+def crenel_wall(x0, x1, y, h, wall, width, tooth=None):
+    """A curtain wall from x0 to x1 standing on y, with merlons along its top."""
+    tooth = tooth or h * 0.22
+    top = y - h
+    d = [(x0, y), (x0, top - tooth)]
+    x = x0
+    up = True
+    while x < x1 - 0.01:
+        nx = min(x + tooth, x1)
+        d += [(nx, top - tooth if up else top)]
+        up = not up
+        if nx < x1:
+            d += [(nx, top - tooth if up else top)]
+        x = nx
+    d += [(x1, y)]
+    return [path(poly(d), wall, width=width),
+            rect(x0, top + 2, x1 - x0, h * 0.14, lighter(wall, 0.12))]
+
+
+def castle_town(x, y, s, p, width):
+    """The castle town on a hilltop at (x, y), `s` times its size of 400 by 200: a keep, two
+    towers and the wall between them, houses down the slope below. `p` holds its colours:
+    wall, stone, keep_roof, roofs (a list), window (lit windows, or None), pennant."""
+    lw = width / s
+    out = []
+    # houses behind the wall peek over it on the left and right
+    for hx, hy, hw, hh, i in ((-150, -20, 34, 26, 0), (148, -18, 30, 24, 1), (-66, -40, 26, 22, 2)):
+        out += house(hx, hy, hw, hh, p["wall"], p["roofs"][i % len(p["roofs"])], lw, p["window"])
+    out += tower(0, -40, 56, 110, p["stone"], p["keep_roof"], lw, p["window"], p["pennant"])
+    out += crenel_wall(-112, 112, 0, 46, p["stone"], lw, tooth=10)
+    out.append(path("M-16,0 L-16,-20 A16,16 0 0 1 16,-20 L16,0Z", darker(p["stone"], 0.5), width=lw))
+    out += tower(-118, 0, 38, 78, p["stone"], p["keep_roof"], lw, p["window"], p["pennant"])
+    out += tower(118, 0, 38, 72, p["stone"], p["keep_roof"], lw, p["window"], p["pennant"])
+    # the lower town: two rows of houses stepping down the slope
+    rows = [(-190, 40, 30, 24), (-150, 34, 34, 26), (-104, 30, 30, 24), (96, 30, 32, 24),
+            (140, 34, 30, 24), (184, 42, 34, 26), (-170, 76, 32, 24), (-122, 70, 30, 24),
+            (-72, 64, 34, 26), (66, 62, 30, 24), (112, 70, 34, 26), (160, 78, 30, 24)]
+    for i, (hx, hy, hw, hh) in enumerate(rows):
+        out += house(hx, hy, hw, hh, p["wall"], p["roofs"][i % len(p["roofs"])], lw, p["window"])
+    body = "".join(out)
+    return [f'<g transform="translate({n(x)},{n(y)}) scale({s})">{body}</g>']
