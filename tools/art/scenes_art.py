@@ -10,6 +10,7 @@ import math
 import random
 
 import scenes_kit as k
+import scenes_targets
 from style import RED_TILE, SLATE, STONE, THATCH, TIMBER, darker, lighter, mix, path, svg
 
 W, H = 1280, 720
@@ -419,4 +420,6 @@ def make(out):
     save("battle/field_edge", field_edge())
     save("title/background", title_background())
     save("title/credits", credits_background())
+    for i in range(len(scenes_targets.TARGETS)):
+        save(f"adventure/target_{i}", scenes_targets.target(i))
     return written

@@ -211,6 +211,19 @@ def bush(x, y, w, fill, lit, width):
                ellipse(x - w * 0.17, y - h * 0.7, w * 0.13, w * 0.09, lit)])
 
 
+def tent(x, y, w, h, cloth, width, pole=True):
+    """A ridge tent seen from its front at (x, y): two lit and shaded halves, a dark door."""
+    out = soft_shadow(x + w * 0.1, y, w * 0.6, h * 0.12)
+    out.append(path(poly([(x, y - h), (x - w / 2, y), (x + w / 2, y)]), cloth, width=width))
+    out.append(path(poly([(x, y - h), (x - w / 2 + 2, y - 1), (x - w * 0.1, y - 1)]),
+                    lighter(cloth, 0.18)))
+    out.append(path(poly([(x, y - h * 0.55), (x - w * 0.14, y), (x + w * 0.14, y)]),
+                    darker(cloth, 0.45), width=width * 0.7))
+    if pole:
+        out.append(line([(x, y - h), (x, y - h - h * 0.18)], OUTLINE, width))
+    return out
+
+
 def flag(x, y, h, cloth, width, wave_right=True):
     """A pole planted at (x, y) with a pennant at its top."""
     s = 1 if wave_right else -1
@@ -218,6 +231,55 @@ def flag(x, y, h, cloth, width, wave_right=True):
     return [line([(x, y), (x, y - h)], OUTLINE, width),
             path(poly([(x, y - h), (x + s * fw, y - h + fw * 0.28), (x + s * fw * 0.8, y - h + fw * 0.5),
                        (x, y - h + fw * 0.62)]), cloth, width=width * 0.8)]
+
+
+def fire(x, y, s, width):
+    """A camp fire at (x, y), `s` wide: crossed logs under two tongues of flame and a glow."""
+    return [
+        ellipse(x, y - s * 0.3, s * 1.3, s * 0.8, "#FFB347", opacity=0.25),
+        line([(x - s * 0.5, y), (x + s * 0.5, y - s * 0.2)], "#5B3A21", s * 0.18),
+        line([(x + s * 0.5, y), (x - s * 0.5, y - s * 0.2)], "#5B3A21", s * 0.18),
+        path(f"M{n(x - s * 0.35)},{n(y - s * 0.1)} Q{n(x - s * 0.4)},{n(y - s * 0.6)} "
+             f"{n(x)},{n(y - s * 1.1)} Q{n(x + s * 0.1)},{n(y - s * 0.6)} {n(x + s * 0.35)},{n(y - s * 0.1)}Z",
+             "#E8662E", width=width * 0.7),
+        path(f"M{n(x - s * 0.15)},{n(y - s * 0.12)} Q{n(x - s * 0.15)},{n(y - s * 0.45)} "
+             f"{n(x + s * 0.05)},{n(y - s * 0.7)} Q{n(x + s * 0.18)},{n(y - s * 0.4)} {n(x + s * 0.15)},{n(y - s * 0.12)}Z",
+             "#FFD35C"),
+    ]
+
+
+def palisade(x0, x1, y, h, wood, width, step=None):
+    """A row of pointed stakes standing on y from x0 to x1."""
+    step = step or h * 0.32
+    out = []
+    count = max(int((x1 - x0) / step), 1)
+    for i in range(count):
+        a = x0 + i * step
+        b = a + step
+        top = y - h * (0.92 + 0.08 * ((i * 7) % 3) / 2)
+        out.append(path(poly([(a, y), (a, top + step * 0.5), ((a + b) / 2, top), (b, top + step * 0.5),
+                              (b, y)]), wood if i % 2 else lighter(wood, 0.1), width=width))
+    return out
+
+
+def watchtower(x, y, w, h, wood, roof, width):
+    """A timber watchtower on four legs at (x, y): a railed platform under a pointed roof."""
+    leg = w * 0.12
+    deck = y - h * 0.62
+    out = soft_shadow(x + w * 0.1, y, w * 0.7, h * 0.05)
+    out.append(line([(x - w * 0.42, y), (x - w * 0.3, deck)], darker(wood, 0.2), leg))
+    out.append(line([(x + w * 0.42, y), (x + w * 0.3, deck)], darker(wood, 0.2), leg))
+    out.append(line([(x - w * 0.36, y - h * 0.1), (x + w * 0.33, deck + h * 0.05)], wood, leg * 0.6))
+    out.append(line([(x + w * 0.36, y - h * 0.1), (x - w * 0.33, deck + h * 0.05)], wood, leg * 0.6))
+    out.append(rect(x - w / 2, deck - h * 0.16, w, h * 0.16, wood, width))
+    out.append(rect(x - w / 2, deck - h * 0.16, w, h * 0.05, lighter(wood, 0.2)))
+    out.append(line([(x - w * 0.42, deck - h * 0.16), (x - w * 0.42, deck - h * 0.3)], OUTLINE, width))
+    out.append(line([(x + w * 0.42, deck - h * 0.16), (x + w * 0.42, deck - h * 0.3)], OUTLINE, width))
+    out.append(path(poly([(x, y - h), (x - w * 0.62, deck - h * 0.28), (x + w * 0.62, deck - h * 0.28)]),
+                    roof, width=width))
+    out.append(path(poly([(x, y - h + 2), (x - w * 0.55, deck - h * 0.29), (x - w * 0.1, deck - h * 0.29)]),
+                    lighter(roof, 0.18)))
+    return out
 
 
 def house(x, y, w, h, wall, roof, width, window=None):
