@@ -12,7 +12,7 @@ namespace {
 
 // Sizes are rounded up so a picture is not drawn again for every pixel it grows.
 int Bucket(int pixels) {
-    const int clamped = std::clamp(pixels, 1, 2048);
+    const int clamped = std::clamp(pixels, 1, 4096);  // a full screen at 200 %: 2560
     if (clamped <= 64) return ((clamped + 15) / 16) * 16;
     return ((clamped + 63) / 64) * 64;
 }
