@@ -111,21 +111,29 @@ void Graphics::Emit(Command c) {
     }
 }
 
-void Graphics::EmitGeometry(std::vector<SDL_FPoint> corners, Color color) {
-    if (color.a == 0 || corners.size() < 3) return;
-    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
-    for (const SDL_FPoint& p : corners) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+// The corners appended to corners_ from `first` on, as one command; none when they draw
+// nothing. Appending in place keeps a frame's geometry free of allocations.
+void Graphics::EmitGeometry(std::size_t first, Color color) {
+    const std::size_t count = corners_.size() - first;
+    bool drawn = color.a != 0 && count >= 3;
+    float x0 = drawn ? corners_[first].x : 0, y0 = drawn ? corners_[first].y : 0;
+    float x1 = x0, y1 = y0;
+    for (std::size_t i = first; drawn && i < corners_.size(); ++i) {
+        const SDL_FPoint& p = corners_[i];
+        drawn = std::isfinite(p.x) && std::isfinite(p.y);
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
         x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    if (!drawn) {
+        corners_.resize(first);
+        return;
     }
     Command cmd;
     cmd.kind = Command::Kind::Geometry;
     cmd.color = color;
     cmd.dst = {x0, y0, x1 - x0, y1 - y0};
-    cmd.first = static_cast<std::uint32_t>(corners_.size());
-    cmd.count = static_cast<std::uint32_t>(corners.size());
-    corners_.insert(corners_.end(), corners.begin(), corners.end());
+    cmd.first = static_cast<std::uint32_t>(first);
+    cmd.count = static_cast<std::uint32_t>(count);
     Emit(cmd);
 }
 
@@ -454,29 +462,30 @@ void Graphics::DrawLine(Point a, Point b, Color color, float width) {
     const float ax = dx / length * width / 2, ay = dy / length * width / 2;
     const SDL_FPoint p0{a.x - ax + ay, a.y - ay - ax}, p1{b.x + ax + ay, b.y + ay - ax};
     const SDL_FPoint p2{b.x + ax - ay, b.y + ay + ax}, p3{a.x - ax - ay, a.y - ay + ax};
-    EmitGeometry({p0, p1, p2, p0, p2, p3}, color);
+    const std::size_t first = corners_.size();
+    for (const SDL_FPoint& p : {p0, p1, p2, p0, p2, p3})
+        corners_.push_back(p);
+    EmitGeometry(first, color);
 }
 
 void Graphics::FillTriangles(std::span<const Point> corners, Color color) {
-    std::vector<SDL_FPoint> points;
-    points.reserve(corners.size());
+    const std::size_t first = corners_.size();
     for (std::size_t i = 0; i + 3 <= corners.size(); i += 3) {
         for (std::size_t k = i; k < i + 3; ++k)
-            points.push_back({corners[k].x, corners[k].y});
+            corners_.push_back({corners[k].x, corners[k].y});
     }
-    EmitGeometry(std::move(points), color);
+    EmitGeometry(first, color);
 }
 
 void Graphics::FillPolygon(std::span<const Point> corners, Color color) {
     if (corners.size() < 3) return;
-    std::vector<SDL_FPoint> points;
-    points.reserve((corners.size() - 2) * 3);
+    const std::size_t first = corners_.size();
     // A fan from the first corner covers a convex polygon.
     for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
         for (const Point& p : {corners[0], corners[i], corners[i + 1]})
-            points.push_back({p.x, p.y});
+            corners_.push_back({p.x, p.y});
     }
-    EmitGeometry(std::move(points), color);
+    EmitGeometry(first, color);
 }
 
 void Graphics::PushClip(const Rect& r) {

@@ -99,7 +99,7 @@ private:
     void DrawNineSlice(const NineSlice& piece, const Rect& r, float cornerLogical, Color color,
                        bool edges, bool centre);
     void Emit(Command c);
-    void EmitGeometry(std::vector<SDL_FPoint> corners, Color color);
+    void EmitGeometry(std::size_t first, Color color);
     bool Unchanged(std::size_t index) const;
     void Execute(const Command& c, const Rect* damage);
     void FillNow(const SDL_FRect& r, Color color, const Rect& clip);

@@ -117,7 +117,11 @@ void Image::SetLook(const SurfaceStyle& look) {
 }
 
 void Image::Draw(DrawContext& ctx, const Node& node) {
-    Rect r = node.rect();
+    const Rect laid = node.rect();
+    const float grow = std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f;
+    if (grow <= 0) return;
+    const Rect r{laid.x + laid.w * (1 - grow) / 2 + offset.x,
+                 laid.y + laid.h * (1 - grow) / 2 + offset.y, laid.w * grow, laid.h * grow};
     if (shadow > 0) ctx.graphics.Shadow(r, radius, shadow, shadowColor.WithAlpha(ctx.opacity));
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
     if (picture.empty()) {
@@ -128,8 +132,9 @@ void Image::Draw(DrawContext& ctx, const Node& node) {
     } else {
         const float s = ctx.graphics.pixelScale();
         Rect dst = r;
-        SDL_Texture* texture = ctx.pictures.Texture(picture, static_cast<int>(std::ceil(r.w * s)),
-                                                    static_cast<int>(std::ceil(r.h * s)));
+        SDL_Texture* texture =
+            ctx.pictures.Texture(picture, static_cast<int>(std::ceil(laid.w * s)),
+                                 static_cast<int>(std::ceil(laid.h * s)));
         if (texture) {
             int tw = 0, th = 0;
             SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);

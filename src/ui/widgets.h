@@ -68,6 +68,10 @@ public:
     Color rim{0, 0, 0, 0};
     float rimInset = 0;
     Color grain{0, 0, 0, 0};
+    // Drawn moved by offset and scaled about its centre (animations); the layout never sees
+    // them, and the picture is made at the laid-out size.
+    Point offset{0, 0};
+    float scale = 1;
 
     void SetLook(const SurfaceStyle& look);
     const char* Kind() const override { return "Image"; }

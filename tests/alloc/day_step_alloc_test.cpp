@@ -2,29 +2,10 @@
 // lines need new memory. Counted by replacing the global allocation functions in this binary.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "core/data/save_data.h"
 #include "core/util/log.h"
+#include "support/allocation_count.h"
 #include "support/recording.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace qm {
 namespace {
@@ -42,9 +23,9 @@ protected:
         std::vector<long> counts;
         for (int i = 0; i < days; ++i) {
             const int next = city.time.get("day") + 1;
-            const long before = g_allocations.load();
+            const long before = test::Allocations();
             city.NewDay();
-            const long made = g_allocations.load() - before;
+            const long made = test::Allocations() - before;
             if (next <= 30 && next != 12) counts.push_back(made);
         }
         return counts;
