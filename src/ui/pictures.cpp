@@ -23,8 +23,10 @@ Pictures::Pictures(SDL_Renderer* renderer, std::filesystem::path artFolder)
     : renderer_(renderer), folder_(std::move(artFolder)) {}
 
 Pictures::~Pictures() {
-    for (auto& [key, texture] : textures_)
-        SDL_DestroyTexture(texture);
+    for (auto& [path, entry] : entries_) {
+        for (auto& [size, texture] : entry.sizes)
+            SDL_DestroyTexture(texture);
+    }
 }
 
 std::filesystem::path Pictures::File(std::string_view path) const {
@@ -57,44 +59,50 @@ std::vector<std::string> Pictures::Paths() const {
     return out;
 }
 
-SDL_Texture* Pictures::Texture(std::string_view path, int w, int h) {
-    if (path.empty()) return nullptr;
-    const std::filesystem::path file = File(path);
-    if (file.empty()) {
-        if (missing_.find(path) == missing_.end()) {
-            missing_.emplace(path);
-            log::Warning("图片不存在：" + std::string(path));
-        }
-        return nullptr;
-    }
-    const bool vector = file.extension() == ".svg";
-    const auto key = vector ? std::make_tuple(std::string(path), Bucket(w), Bucket(h))
-                            : std::make_tuple(std::string(path), 0, 0);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+Pictures::Entry& Pictures::Find(std::string_view path) {
+    if (auto it = entries_.find(path); it != entries_.end()) return it->second;
+    Entry entry;
+    entry.file = File(path);
+    entry.vector = entry.file.extension() == ".svg";
+    if (entry.file.empty()) log::Warning("图片不存在：" + std::string(path));
+    return entries_.emplace(std::string(path), std::move(entry)).first->second;
+}
 
+SDL_Texture* Pictures::Load(const Entry& entry, int w, int h) {
     SDL_Surface* surface = nullptr;
-    if (vector) {
-        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-        if (rw) surface = IMG_LoadSizedSVG_RW(rw, std::get<1>(key), std::get<2>(key));
+    if (entry.vector) {
+        SDL_RWops* rw = SDL_RWFromFile(entry.file.c_str(), "rb");
+        if (rw) surface = IMG_LoadSizedSVG_RW(rw, w, h);
         if (rw) SDL_RWclose(rw);
     } else {
-        surface = IMG_Load(file.c_str());
+        surface = IMG_Load(entry.file.c_str());
     }
     SDL_Texture* texture = nullptr;
     if (surface) {
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }
-    if (!texture) {
-        log::Warning("图片无法读取：" + file.string() + "：" + IMG_GetError());
-        missing_.emplace(path);
-        return nullptr;
-    }
+    if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     TagTexture(texture);
     ++loads_;
-    textures_[key] = texture;
+    return texture;
+}
+
+SDL_Texture* Pictures::Texture(std::string_view path, int w, int h) {
+    if (path.empty()) return nullptr;
+    Entry& entry = Find(path);
+    if (entry.file.empty()) return nullptr;
+    const auto size = entry.vector ? std::make_pair(Bucket(w), Bucket(h)) : std::make_pair(0, 0);
+    if (auto it = entry.sizes.find(size); it != entry.sizes.end()) return it->second;
+    SDL_Texture* texture = Load(entry, size.first, size.second);
+    if (!texture) {
+        log::Warning("图片无法读取：" + entry.file.string() + "：" + IMG_GetError());
+        entry.file.clear();  // reported once; drawn as missing from now on
+        return nullptr;
+    }
+    entry.sizes[size] = texture;
     return texture;
 }
 

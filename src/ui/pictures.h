@@ -13,8 +13,9 @@
 namespace qm::ui {
 
 // The one registry that turns the tables' resource paths into pictures: content/art/<path>.svg
-// (vector art, drawn at the size it is shown) or .png. A missing picture draws nothing and is
-// reported once.
+// (vector art, drawn at the size it is shown) or .png. A path's file is looked up once and
+// each size rasterised once, on first use; drawing a known picture asks the file system
+// nothing and allocates nothing. A missing picture draws nothing and is reported once.
 class Pictures {
 public:
     Pictures(SDL_Renderer* renderer, std::filesystem::path artFolder);
@@ -33,10 +34,17 @@ public:
     long loads() const { return loads_; }
 
 private:
+    struct Entry {
+        std::filesystem::path file;  // empty: none, or it could not be read
+        bool vector = false;
+        std::map<std::pair<int, int>, SDL_Texture*> sizes;  // by rasterised size (0×0 for PNG)
+    };
+    Entry& Find(std::string_view path);
+    SDL_Texture* Load(const Entry& entry, int w, int h);
+
     SDL_Renderer* renderer_;
     std::filesystem::path folder_;
-    std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;
-    std::set<std::string, std::less<>> missing_;
+    std::map<std::string, Entry, std::less<>> entries_;
     long loads_ = 0;
 };
 

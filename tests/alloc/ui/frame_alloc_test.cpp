@@ -1,6 +1,6 @@
-// Once rain is falling and clips are playing, a frame allocates nothing: the particles live in
-// their pool and the clips only change values. Counted by replacing the global allocation
-// functions in this binary.
+// Frames that allocate nothing: once rain is falling and clips are playing (the particles
+// live in their pool and the clips only change values), and once pictures are drawn. Counted
+// by replacing the global allocation functions in this binary.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "support/ui_driver.h"
 #include "ui/animator.h"
 #include "ui/particles.h"
+#include "ui/widgets.h"
 
 namespace qm::ui {
 namespace {
@@ -42,6 +43,29 @@ TEST(AnimationMemory, AFrameOfRainAndPlayingClipsAllocatesNothing) {
     d.Frame(60);
     EXPECT_EQ(test::Allocations() - before, 0);
     EXPECT_EQ(rain.particles().size(), 300u);
+}
+
+// Pictures once drawn cost nothing more: a frame of them asks the file system nothing.
+TEST(PictureMemory, AFrameOfKnownPicturesAllocatesNothing) {
+    test::UiDriver d;
+    d.OpenEmptyScene();
+    Node& root = *d.ui().root();
+    const char* paths[] = {"icon/bread", "icon/wood", "season/summer", "no/such/picture"};
+    for (int i = 0; i < 4; ++i) {
+        Node& n = root.Add("Picture" + std::to_string(i));
+        n.SetRect(40 + static_cast<float>(i) * 120, 100, 96, 96);
+        n.Attach<Image>().picture = paths[i];
+    }
+    d.Frame(2);
+    const long loads = d.ui().pictures().loads();
+    EXPECT_EQ(loads, 3);
+    const long before = test::Allocations();
+    for (int i = 0; i < 30; ++i) {
+        d.ui().graphics().RedrawAll();  // drawn anew each time, not skipped as unchanged
+        d.Frame();
+    }
+    EXPECT_EQ(test::Allocations() - before, 0);
+    EXPECT_EQ(d.ui().pictures().loads(), loads);  // each size rasterised once
 }
 
 }  // namespace
