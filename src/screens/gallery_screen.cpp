@@ -1,6 +1,7 @@
 #include "screens/gallery_screen.h"
 
 #include "managers/gui_manager.h"
+#include "screens/gallery_animations.h"
 #include "screens/gallery_pictures.h"
 #include "screens/gallery_widgets.h"
 #include "ui/widgets.h"
@@ -14,7 +15,8 @@ using ui::Theme;
 }  // namespace
 
 const std::vector<GalleryScreen::Page>& GalleryScreen::Pages() {
-    static const std::vector<Page> pages{{"Widgets", "界面"}, {"Pictures", "图片"}};
+    static const std::vector<Page> pages{
+        {"Widgets", "界面"}, {"Pictures", "图片"}, {"Animations", "动画"}};
     return pages;
 }
 
@@ -41,7 +43,8 @@ void GalleryScreen::Build(ui::Node& root) {
                    .Align(ui::Align::Center));
     const std::vector<std::function<std::unique_ptr<ui::Panel>()>> makers{
         [this] { return std::make_unique<GalleryWidgets>(game); },
-        [this] { return std::make_unique<GalleryPictures>(game); }};
+        [this] { return std::make_unique<GalleryPictures>(game); },
+        [this] { return std::make_unique<GalleryAnimations>(game); }};
     pages_.resize(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         Make(root, Child(pages[i].name, makers[i])

@@ -5,6 +5,7 @@
 #include "screens/gallery_widgets.h"
 #include "support/game_world.h"
 #include "ui/layout_check.h"
+#include "ui/particles.h"
 
 namespace qm {
 namespace {
@@ -73,6 +74,50 @@ TEST_F(Gallery, TheTabsTurnToThePicturesWithTheirPaths) {
     d.Shot("gallery-pictures");
     d.ClickText("界面");
     EXPECT_TRUE(d.Get("Widgets").visible);
+}
+
+// Each clip plays on a click: the banner shows the season, a site is built (its scaffold, then
+// the site), the weather starts, the town grows and gets its towers.
+TEST_F(Gallery, TheAnimationsPagePlaysEachClipOnAClick) {
+    d.ClickText("动画");
+    d.ClickText("秋");
+    d.Frame(20);
+    EXPECT_TRUE(d.Get("Animations/Banner/Banner").visible);
+    EXPECT_EQ(d.Text("Animations/Banner/Banner/Name"), "秋天");
+    d.Shot("gallery-animations-banner");
+    d.ClickText("伐木场");
+    ui::Node& site = d.Get("Sites/Site1");
+    EXPECT_EQ(site.As<ui::Image>()->picture, "city/site_wood_building");
+    d.Frame(90);  // 1.5 s
+    EXPECT_EQ(site.As<ui::Image>()->picture, "city/site_wood");
+    d.ClickText("下雪");
+    d.Frame(60);
+    EXPECT_FALSE(d.Get("Weather").As<ui::Particles>()->particles().empty());
+    d.Shot("gallery-animations-snow");
+    ui::Image& town = *d.Get("Town").As<ui::Image>();
+    d.ClickText("扩大");
+    d.ClickText("扩大");
+    d.ClickText("塔楼");
+    EXPECT_EQ(town.picture, "city/town_2_towers");
+    for (int i = 0; i < 6; ++i)
+        d.ClickText("扩大");
+    EXPECT_EQ(town.picture, "city/town_4_towers");  // the largest there is
+}
+
+// Every page of the gallery fits, at both scales.
+TEST(GalleryPages, FitTheCanvasWithNothingCutOrOverlapping) {
+    for (const float scale : {1.0f, 2.0f}) {
+        test::UiDriver d(scale);
+        test::GameWorld world(d);
+        world.Open("Gallery");
+        for (const char* tab : {"图片", "动画"}) {
+            SCOPED_TRACE(std::string(tab) + (scale > 1 ? " at 200 %" : " at 100 %"));
+            d.ClickText(tab);
+            d.Frame(2);
+            const std::vector<std::string> problems = ui::CheckLayout(*d.ui().root());
+            EXPECT_TRUE(problems.empty()) << problems.front();
+        }
+    }
 }
 
 }  // namespace
