@@ -1,0 +1,30 @@
+"""The buildings: the 60 entry icons.
+
+A building icon is a building in three-quarter view on a patch of ground with a role badge in
+the top-left corner. Each family keeps one silhouette and grows with its upgrades: houses are
+gabled cottages, grain stores round cribs with cone roofs, the lumber, stone and ore stores
+open sheds over their heaps, producers stand at their trees, rock faces and hills.
+"""
+import buildings_kit as K
+import buildings_works as works
+import buildings_civic as civic
+
+SIZE = 128
+
+
+def icon(draw):
+    pen = K.Pen(64, 100, 1.2, 4.0)
+    pen.shadow_max, pen.shadow_left, pen.shadow_right = 50.0, 10.0, 118.0
+    role, emblem = draw(pen)
+    K.badge(pen, role, emblem)
+    return pen.svg(SIZE, SIZE)
+
+
+def make(out):
+    written = []
+    folder = out / "building"
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, draw in sorted({**civic.BUILDINGS, **works.BUILDINGS}.items()):
+        (folder / f"{name}.svg").write_text(icon(draw), encoding="utf-8")
+        written.append(f"building/{name}")
+    return written
