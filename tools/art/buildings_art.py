@@ -1,4 +1,4 @@
-"""The buildings: the 60 entry icons.
+"""The buildings: the 60 entry icons, the town pictures and the production sites.
 
 A building icon is a building in three-quarter view on a patch of ground with a role badge in
 the top-left corner. Each family keeps one silhouette and grows with its upgrades: houses are
@@ -8,6 +8,7 @@ open sheds over their heaps, producers stand at their trees, rock faces and hill
 import buildings_kit as K
 import buildings_works as works
 import buildings_civic as civic
+import buildings_town as town
 
 SIZE = 128
 
@@ -27,4 +28,9 @@ def make(out):
     for name, draw in sorted({**civic.BUILDINGS, **works.BUILDINGS}.items()):
         (folder / f"{name}.svg").write_text(icon(draw), encoding="utf-8")
         written.append(f"building/{name}")
+    city = out / "city"
+    city.mkdir(parents=True, exist_ok=True)
+    for name, text in town.pictures():
+        (city / f"{name}.svg").write_text(text, encoding="utf-8")
+        written.append(f"city/{name}")
     return written
