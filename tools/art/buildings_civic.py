@@ -47,10 +47,7 @@ def _body(pen, x0, x1, y0, y1, h, wall, storeys, doors, windows, side_windows, c
     b = K.walls(pen, x0, x1, y0, y1, 0, h, wall, storeys)
     for a, w in doors:
         K.door(pen, b, a, w, min(13, h - 4))
-    for a, z in windows:
-        K.window(pen, b, a, z)
-    for a, z in side_windows:
-        K.window(pen, b, a, z, 6, 7, side=True)
+    K.windows(pen, b, windows, side_windows)
     if chimney is not None:
         cx, cy = chimney
         K.chimney(pen, cx, cy, h, rise + 7, smoke=smoke)
@@ -337,7 +334,7 @@ def village_school(pen):
         K.post(pen, x, -12, 0, 13, 2.6, mat("lacquer"))
     K.lean_to(pen, porch, 3, 2, mat("tile"), mat("plaster"))
     pen.flat([(b.front(21, 16, 13, 3.5), S.INK)], inner=0.4)
-    K.tree(pen, -40, -14, 0.9, kind="pine")
+    K.tree(pen, -33, -14, 0.9, kind="pine")
     return "culture", "scroll"
 
 
@@ -579,7 +576,7 @@ def infantry_camp(pen):
     e, el, ed = mat("earth")
     pen.flat([(("e", 64, 103, 46, 14), el)], inner=0.3)
     # stakes round the back, tents in a row, the flag, a straw man on the drill ground
-    K.palisade(pen, [(-50, -4), (-44, 14), (-20, 24), (10, 26), (36, 18), (48, 0)], h=9,
+    K.palisade(pen, [(-46, -4), (-42, 14), (-20, 24), (10, 26), (34, 18), (44, 0)], h=9,
                step=4.2)
     tent(pen, -34, 2, 18, 20, 22)
     tent(pen, -8, 8, 18, 20, 22, colour=S.lighter(S.PLAYER_CLOTH, 0.15))

@@ -67,6 +67,7 @@ class Pen:
         # the shadow stays on the ground patch
         self.shadow_max, self.shadow_left, self.shadow_right = 1e9, -1e9, 1e9
         self.ground = True       # a picture of its own draws its ground patch
+        self.marks = True        # wall textures; a town leaves out the ones nobody sees
 
     def moved(self, x, y):
         """A pen drawing into the same picture with the world origin moved to (x, y) and no
@@ -75,6 +76,7 @@ class Pen:
         pen = Pen(ox, oy, self.k, self.line)
         pen.parts = self.parts
         pen.ground = False
+        pen.marks = self.marks
         return pen
 
     # projection -----------------------------------------------------------------------------
@@ -90,26 +92,29 @@ class Pen:
     # painting -------------------------------------------------------------------------------
     def solid(self, faces, details=(), outer=1.0, inner=0.4):
         """faces: (points or ("e", cx, cy, rx, ry) or ("d", path data), fill). The silhouette
-        gets the full outline, inner edges a thin one."""
-        sil, body = [], []
-        for geo, fill in faces:
-            sil.append(_face(geo, S.OUTLINE))
-            body.append(_face(geo, fill))
+        gets the full outline, inner edges a thin one.
+
+        SDL_image's renderer pays for every filled or stroked shape over the whole picture, so
+        a solid is one outline stroke, its fills, one stroke for its inner edges."""
         w = self.line
-        self.parts.append(S.group(sil, fill=S.OUTLINE, stroke=S.OUTLINE,
+        edges = "".join(_d(geo) for geo, _ in faces)
+        self.parts.append(S.shape("path", d=edges, fill="none", stroke=S.OUTLINE,
                                   stroke_width=num(2 * w * outer), stroke_linejoin="round"))
-        self.parts.append(S.group(body, stroke=S.OUTLINE, stroke_width=num(w * inner),
-                                  stroke_linejoin="round"))
+        self.parts.extend(_fills(faces))
+        self.parts.append(S.shape("path", d=edges, fill="none", stroke=S.OUTLINE,
+                                  stroke_width=num(w * inner), stroke_linejoin="round"))
         self.parts.extend(details)
 
     def flat(self, faces, inner=0.4):
         """Faces with thin edges only (marks on a wall, windows, field rows)."""
-        self.parts.append(S.group([_face(g, f) for g, f in faces], stroke=S.OUTLINE,
-                                  stroke_width=num(self.line * inner), stroke_linejoin="round"))
+        self.parts.extend(_fills(faces))
+        self.parts.append(S.shape("path", d="".join(_d(g) for g, _ in faces), fill="none",
+                                  stroke=S.OUTLINE, stroke_width=num(self.line * inner),
+                                  stroke_linejoin="round"))
 
     def fills(self, faces, **kw):
         """Faces with no edge at all (highlights, glows, water shine)."""
-        self.parts.append(S.group([_face(g, f) for g, f in faces], **kw))
+        self.parts.append(S.group(_fills(faces), **kw))
 
     def lines(self, polylines, width=0.4, colour=S.OUTLINE, opacity=None):
         ds = "".join(pts_d(pl, closed=False) for pl in polylines)
@@ -133,13 +138,37 @@ class Pen:
         return S.svg(w, h, self.parts)
 
 
-def _face(geo, fill):
+def _d(geo):
+    """Path data of a face, every polygon and ellipse wound the same way round, so faces of
+    one colour can share a path without cutting holes in each other."""
     if isinstance(geo, tuple) and geo and geo[0] == "e":
         _, cx, cy, rx, ry = geo
-        return S.shape("ellipse", cx=num(cx), cy=num(cy), rx=num(rx), ry=num(ry), fill=fill)
+        a, b = f"{num(cx - rx)},{num(cy)}", f"{num(cx + rx)},{num(cy)}"
+        r = f"{num(rx)},{num(ry)}"
+        return f"M{a}A{r} 0 1 1 {b}A{r} 0 1 1 {a}Z"
     if isinstance(geo, tuple) and geo and geo[0] == "d":
-        return S.shape("path", d=geo[1], fill=fill)
-    return S.shape("path", d=pts_d(geo), fill=fill)
+        return geo[1]
+    area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(geo, geo[1:] + geo[:1]))
+    return pts_d(geo if area >= 0 else geo[::-1])
+
+
+def _fills(faces):
+    """Fill-only shapes for faces, neighbours of one colour joined into one path; a raw path
+    face keeps its own, as its winding is not known."""
+    out, run, colour = [], [], None
+    for geo, fill in faces:
+        raw = isinstance(geo, tuple) and geo and geo[0] == "d"
+        if run and (fill != colour or raw):
+            out.append(S.shape("path", d="".join(run), fill=colour))
+            run = []
+        if raw:
+            out.append(S.shape("path", d=geo[1], fill=fill))
+            continue
+        run.append(_d(geo))
+        colour = fill
+    if run:
+        out.append(S.shape("path", d="".join(run), fill=colour))
+    return out
 
 
 # -------------------------------------------------------------------------------------------
@@ -341,7 +370,7 @@ def chimney(pen, x, y, z0, h, material=None, smoke=False):
     b = Box(pen, x, x + 6, y, y + 5, z0, z0 + h)
     pen.solid(b.faces(material), outer=0.6)
     if smoke:
-        puff(pen, x + 3, y + 2, z0 + h + 5, 1.0)
+        puff(pen, x + 3, y + 2, z0 + h + 4, 0.8)
 
 
 # -------------------------------------------------------------------------------------------
@@ -740,7 +769,8 @@ DOOR = "#54301C"
 
 def wall_marks(pen, b, kind, storeys=1):
     """The texture of a wall: planks, a timber frame over plaster, or coursed stone."""
-    p = pen.p
+    if not pen.marks and kind != "plaster":
+        return
     x0, x1, y0, y1, z0, z1 = b.x0, b.x1, b.y0, b.y1, b.z0, b.z1
     if kind in ("timber", "plank"):
         col = K_dark(kind, 0.28)
@@ -796,10 +826,6 @@ def K_dark(kind, t):
 
 
 def door(pen, b, a, w, h, colour=DOOR, arch=False, side=False, frame=True):
-    if frame and not arch:
-        pts = b.side(a - 1.2, 0, w + 2.4, h + 1.2) if side else b.front(a - 1.2, 0, w + 2.4,
-                                                                          h + 1.2)
-        pen.flat([(pts, S.lighter(MAT["plank"], 0.15))], inner=0.4)
     pts = b.side(a, 0, w, h) if side else b.front(a, 0, w, h)
     if arch and not side:
         (x0, y0), (x1, _), (_, yt), _ = pts
@@ -808,16 +834,30 @@ def door(pen, b, a, w, h, colour=DOOR, arch=False, side=False, frame=True):
              f"A{num(r)},{num(r)} 0 0 0 {num(x0)},{num(yt + r)}Z")
         pen.flat([(("d", d), colour)], inner=0.5)
         return
-    pen.flat([(pts, colour)], inner=0.5)
+    faces = []
+    if frame:
+        around = (b.side(a - 1.2, 0, w + 2.4, h + 1.2) if side else
+                  b.front(a - 1.2, 0, w + 2.4, h + 1.2))
+        faces.append((around, S.lighter(MAT["plank"], 0.15)))
+    pen.flat(faces + [(pts, colour)], inner=0.45)
 
 
 def window(pen, b, a, z, w=7.0, h=7.0, side=False, lit=False):
-    pts = b.side(a, z, w, h) if side else b.front(a, z, w, h)
-    pen.flat([(pts, "#F2C66D" if lit else GLASS)], inner=0.5)
-    x0, y0 = pts[0]
-    x2, y2 = pts[2]
-    if not side:
-        pen.lines([[(x0 - 1, y0 + 0.6), (x2 + 1, y0 + 0.6)]], 0.45, S.CREAM)
+    windows(pen, b, [] if side else [(a, z)], [(a, z)] if side else [], w, h, lit)
+
+
+def windows(pen, b, fronts, sides=(), w=7.0, h=7.0, lit=False, side_w=6.0):
+    """Windows on a block's front and right side, in one go: glass, frames, the sills."""
+    panes = [b.front(a, z, w, h) for a, z in fronts] + [b.side(a, z, side_w, h) for a, z in sides]
+    if not panes:
+        return
+    pen.flat([(pts, "#F2C66D" if lit else GLASS) for pts in panes], inner=0.5)
+    sills = []
+    for a, z in fronts:
+        (x0, y0), _, (x2, _), _ = b.front(a, z, w, h)
+        sills.append([(x0 - 1, y0 + 0.6), (x2 + 1, y0 + 0.6)])
+    if sills:
+        pen.lines(sills, 0.45, S.CREAM)
 
 
 def walls(pen, x0, x1, y0, y1, z0, z1, kind, storeys=1, top=False):

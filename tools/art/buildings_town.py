@@ -40,7 +40,9 @@ def world(sx, sy, pen):
 
 
 def town_pen():
-    return K.Pen(CX, CY, TOWN_K, TOWN_LINE)
+    pen = K.Pen(CX, CY, TOWN_K, TOWN_LINE)
+    pen.marks = False
+    return pen
 
 
 def lots(level, rng, keep_out=()):

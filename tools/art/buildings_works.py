@@ -80,10 +80,10 @@ def rice_paddy(pen):
     p = pen.p
     # three flooded plots stepping down to the front, sprouts in rows, a hut on stilts
     for i, (y0, y1, z) in enumerate(((6, 24, 6), (-8, 6, 3), (-22, -8, 0))):
-        bund = Box(pen, -42, 34, y0, y1, 0, z + 1.5)
+        bund = Box(pen, -40, 34, y0, y1, 0, z + 1.5)
         pen.solid(bund.faces(mat("earth")), outer=0.7)
-        pool = [p(-40, y0 + 1.5, z + 1.5), p(32, y0 + 1.5, z + 1.5), p(32, y1 - 1.5, z + 1.5),
-                p(-40, y1 - 1.5, z + 1.5)]
+        pool = [p(-38, y0 + 1.5, z + 1.5), p(32, y0 + 1.5, z + 1.5), p(32, y1 - 1.5, z + 1.5),
+                p(-38, y1 - 1.5, z + 1.5)]
         pen.flat([(pool, MAT["water"])], inner=0.4)
         pen.wlines([[(-30, y0 + 4, z + 1.5), (-18, y0 + 4, z + 1.5)]], 0.4,
                    S.lighter(MAT["water"], 0.45))
@@ -110,9 +110,9 @@ def orchard(pen):
     base(pen)
     peach = "#E8806E"
     for y in (16, 2, -12):
-        for x in ((-30, -4, 22) if y != 2 else (-18, 8, 34)):
+        for x in ((-27, -2, 23) if y != 2 else (-16, 9, 33)):
             K.tree(pen, x, y, 1.1, fruit=peach)
-    K.fence(pen, [(-44, -22), (-22, -24), (0, -26), (22, -26), (40, -22)], 8)
+    K.fence(pen, [(-40, -22), (-20, -24), (0, -26), (20, -26), (38, -22)], 8)
     basket(pen, 34, -28, peach)
     return "food", "fruit"
 
@@ -129,7 +129,7 @@ def basket(pen, x, y, fruit):
 def great_farmstead(pen):
     base(pen)
     # a big barn behind, the farmhouse left, a cattle lean-to right, fields in front
-    field_patch(pen, -44, 38, -24, -6, MAT["field"])
+    field_patch(pen, -40, 36, -24, -6, MAT["field"])
     long_house(pen, -14, 30, 10, 28, 22, "timber", roof="thatch", rise=16, over=3,
                doors=[(16, 12)], windows=[(5, 11)], shadow=True)
     gable_house(pen, -40, -20, 0, 20, 16, "plaster", rise=14, windows=[(2, 6)],
@@ -138,7 +138,7 @@ def great_farmstead(pen):
     K.door(pen, shed, 5, 7, 8, frame=False)
     K.lean_to(pen, shed, 5, 2, mat("thatch"), mat("timber"))
     haystack(pen, 4, 0)
-    rows = [(y, -40, 34) for y in (-10, -18)]
+    rows = [(y, -37, 32) for y in (-10, -18)]
     crop_rows(pen, rows, MAT["wheat"], 8)
     return "food", "sheaf"
 
@@ -299,7 +299,7 @@ def logging_camp(pen):
 
 def lumber_yard(pen):
     base(pen)
-    for x, y, s in ((-34, 16, 1.0), (-14, 22, 1.15), (30, 22, 1.0)):
+    for x, y, s in ((-34, 16, 1.0), (-14, 22, 1.15), (26, 20, 1.0)):
         K.tree(pen, x, y, s, "pine")
     shed = Box(pen, -6, 28, 4, 18, 0, 16)
     for x in (-5, 27):
@@ -329,7 +329,7 @@ def sawmill(pen):
     base(pen)
     p = pen.p
     # the mill race along the right, the wheel turning in it, the log pile on the left
-    race = [p(26, -26), p(40, -26), p(40, 24), p(26, 24)]
+    race = [p(26, -26), p(37, -26), p(37, 20), p(26, 20)]
     pen.solid([(race, MAT["water"])], outer=0.7)
     b, g = long_house(pen, -28, 24, -8, 18, 22, "timber", roof="tile", rise=15,
                       doors=[(8, 12)], windows=[(28, 9), (40, 9)], shadow=True)
@@ -344,7 +344,7 @@ def sawmill(pen):
     pen.lines(paddles, 0.9)
     pen.lines([[p(30, -26, 0.5), p(30, -10, 0.5)], [p(36, -24, 0.5), p(36, -16, 0.5)]], 0.4,
               S.lighter(MAT["water"], 0.45))
-    K.log_pile(pen, -44, -16, 0, 14, 3.2, 4, 2)
+    K.log_pile(pen, -40, -16, 0, 14, 3.2, 4, 2)
     planks(pen, 2, -20)
     return "wood", "axe"
 
@@ -366,7 +366,7 @@ def forestry(pen):
         K.tree(pen, x, y, 0.95)
     for x, y in ((-24, -10), (-8, -12), (8, -12), (24, -12)):
         sapling(pen, x, y)
-    K.fence(pen, [(-44, -20), (-20, -24), (4, -26), (28, -24), (44, -18)], 7)
+    K.fence(pen, [(-40, -20), (-18, -24), (4, -26), (26, -24), (40, -18)], 7)
     return "wood", "axe"
 
 
@@ -423,7 +423,7 @@ def great_wood_depot(pen):
     base(pen)
     pen.shadow(-40, 32, -6, 20)
     log_barn(pen, -38, 32, -4, 20, 28, [(6, 22), (40, 22)], 16)
-    K.log_pile(pen, -40, -24, 0, 12, 3.2, 5, 2)
+    K.log_pile(pen, -36, -24, 0, 12, 3.2, 5, 2)
     K.cart(pen, 22, -20, load=None)
     logs = Box(pen, 14, 30, -22, -18, 8, 12)
     pen.solid(logs.faces(mat("plank")), outer=0.6)
@@ -494,7 +494,7 @@ def stone_pit(pen):
     K.rock(pen, -26, 16, 2.8, shape=1)
     K.rock(pen, 22, 18, 2.4, shape=0)
     cliff(pen, -16, 22, 6, 20, [(0, 22)])
-    K.rock(pen, -42, 0, 1.5, shape=2)
+    K.rock(pen, -38, 0, 1.5, shape=2)
     pit = K.arc(60, 107, 20, 6, 0, 360, 20)
     pen.solid([(pit, "#5A4636")], outer=0.6)
     pen.fills([(K.arc(60, 108.5, 17, 4.2, 0, 180, 10), "#3E3026")])
@@ -548,7 +548,7 @@ def crane(pen, x, y, z, h, boom):
 
 def great_quarry(pen):
     base(pen)
-    cliff(pen, -44, 38, -4, 28, [(0, 14), (7, 28), (13, 42), (19, 56)])
+    cliff(pen, -42, 34, -4, 28, [(0, 14), (7, 28), (13, 42), (19, 56)])
     # the slide down the face and the winch on the top step
     p = pen.p
     slide = [p(16, -4, 14), p(24, -4, 14), p(30, 9, 42), p(24, 9, 42)]
@@ -600,7 +600,7 @@ def great_stone_depot(pen):
         K.door(pen, b, a, 18, 20, colour="#3A2A20", frame=False)
     K.gable_x(pen, b, 16, 4, mat("tile"), mat("stone"), texture="tile")
     crane(pen, 36, -8, 0, 34, 14)
-    blocks(pen, -42, -22, 4, 3, 7)
+    blocks(pen, -38, -22, 4, 3, 7)
     blocks(pen, 4, -24, 3, 2, 7, K.tone("#8C9AA3"))
     return "stone", "blocks"
 
@@ -730,7 +730,7 @@ def deep_mine(pen):
              inner=0.4)
     headframe(pen, -5, -5, 54)
     mine_cart(pen, 22, -14)
-    ore_heap(pen, -34, -16, 1.05)
+    ore_heap(pen, -30, -16, 1.05)
     return "ore", "cart"
 
 
@@ -883,7 +883,7 @@ def blast_furnace(pen):
                for z in (20, 42)], 0.5, S.darker(MAT["stone"], 0.3))
     pen.fills([(("e", cx, ty, rx * 0.72, ry * 0.72), "#3A1E12")])
     K.flame(pen, cx, ty + 2, 1.0)
-    K.puff(pen, 8, 2, 70, 1.0)
+    K.puff(pen, 8, 2, 66, 0.9)
     p = pen.p
     bridge = [p(-44, -6, 0), p(-38, -6, 0), p(-4, -2, 60), p(-10, -2, 60)]
     pen.solid([(bridge, MAT["plank"])], outer=0.7)
