@@ -5,10 +5,13 @@ the top-left corner. Each family keeps one silhouette and grows with its upgrade
 gabled cottages, grain stores round cribs with cone roofs, the lumber, stone and ore stores
 open sheds over their heaps, producers stand at their trees, rock faces and hills.
 """
+import buildings_badges as B
 import buildings_kit as K
-import buildings_works as works
 import buildings_civic as civic
+import buildings_homes as homes
+import buildings_mines as mines
 import buildings_town as town
+import buildings_works as works
 
 SIZE = 128
 
@@ -17,7 +20,7 @@ def icon(draw):
     pen = K.Pen(64, 100, 1.2, 4.0)
     pen.shadow_max, pen.shadow_left, pen.shadow_right = 50.0, 10.0, 118.0
     role, emblem = draw(pen)
-    K.badge(pen, role, emblem)
+    B.badge(pen, role, emblem)
     return pen.svg(SIZE, SIZE)
 
 
@@ -25,7 +28,8 @@ def make(out):
     written = []
     folder = out / "building"
     folder.mkdir(parents=True, exist_ok=True)
-    for name, draw in sorted({**civic.BUILDINGS, **works.BUILDINGS}.items()):
+    for name, draw in sorted({**homes.BUILDINGS, **civic.BUILDINGS, **works.BUILDINGS,
+                                **mines.BUILDINGS}.items()):
         (folder / f"{name}.svg").write_text(icon(draw), encoding="utf-8")
         written.append(f"building/{name}")
     city = out / "city"

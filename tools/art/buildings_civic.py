@@ -1,222 +1,15 @@
-"""Homes, care, the town's public buildings, trade and the army.
+"""The town's public places, its culture, trade and the army: the buildings of tabs 0 and 3
+that are not homes.
 
-Each function draws one icon on a Pen (world units, ground at z = 0, the patch centred on the
-origin) and returns its badge (role, emblem). Homes face the viewer with their gable, a
-house's own outline; halls and shops turn their long side to the viewer.
+Each function draws one icon on a Pen and returns its badge (role, emblem).
 """
 import math
 
 import buildings_kit as K
+import buildings_props as P
 from buildings_kit import Box, mat, MAT
+from buildings_homes import base, long_house, sack, barrel
 import style as S
-
-
-def base(pen, surface="grass", rx=59, ry=20):
-    if pen.ground:
-        K.ground(pen, 64, 103, rx, ry, surface)
-
-
-def gable_house(pen, x0, x1, y0, y1, h, wall, roof="thatch", rise=18, over=3, storeys=1,
-                door_w=8, windows=(), side_windows=(), chimney=None, smoke=False,
-                shadow=True, door_at=None):
-    """The house family: walls, a roof whose gable faces the viewer, a door, windows and a
-    chimney standing behind the ridge."""
-    doors = ()
-    if door_w:
-        doors = (((x1 - x0 - door_w) / 2 if door_at is None else door_at, door_w),)
-    b = _body(pen, x0, x1, y0, y1, h, wall, storeys, doors, windows, side_windows, chimney,
-              rise, smoke, shadow)
-    g = K.gable_y(pen, b, rise, over, mat(roof), mat(wall), texture=roof)
-    return b, g
-
-
-def long_house(pen, x0, x1, y0, y1, h, wall, roof="tile", rise=16, over=4, storeys=1,
-               doors=(), windows=(), side_windows=(), chimney=None, smoke=False, shadow=True):
-    """Halls, shops and workshops: the long side to the viewer under a left-right ridge."""
-    b = _body(pen, x0, x1, y0, y1, h, wall, storeys, doors, windows, side_windows, chimney,
-              rise, smoke, shadow)
-    g = K.gable_x(pen, b, rise, over, mat(roof), mat(wall), texture=roof)
-    return b, g
-
-
-def _body(pen, x0, x1, y0, y1, h, wall, storeys, doors, windows, side_windows, chimney, rise,
-          smoke, shadow):
-    """Walls with their doors and windows, and the chimney that the roof will half hide."""
-    if shadow:
-        pen.shadow(x0, x1, y0, y1)
-    b = K.walls(pen, x0, x1, y0, y1, 0, h, wall, storeys)
-    for a, w in doors:
-        K.door(pen, b, a, w, min(13, h - 4))
-    K.windows(pen, b, windows, side_windows)
-    if chimney is not None:
-        cx, cy = chimney
-        K.chimney(pen, cx, cy, h, rise + 7, smoke=smoke)
-    return b
-
-
-def sack(pen, x, y, colour=None):
-    sx, sy = pen.p(x, y)
-    pen.solid([([(sx - 5, sy), (sx + 5, sy), (sx + 4.5, sy - 8), (sx + 2, sy - 11),
-                 (sx - 2, sy - 11), (sx - 4.5, sy - 8)], colour or MAT["canvas"])], outer=0.6)
-    pen.lines([[(sx - 2.5, sy - 8.5), (sx + 2.5, sy - 8.5)]], 0.35)
-
-
-def barrel(pen, x, y, z=0.0):
-    K.cyl(pen, x, y, z, 4, 9, mat("plank"), bands=(2.5, 6.5))
-
-
-# -- homes -----------------------------------------------------------------------------------
-
-def thatched_hut(pen):
-    base(pen)
-    if pen.ground:
-        K.tufts(pen, [(22, 106), (104, 112), (112, 100)])
-    gable_house(pen, -13, 13, -12, 12, 10, "timber", rise=19, over=4, door_w=7)
-    sack(pen, -22, -14)
-    return "home", "house"
-
-
-def timber_house(pen):
-    base(pen)
-    if pen.ground:
-        K.tufts(pen, [(14, 104), (110, 110)])
-    gable_house(pen, -19, 19, -20, 20, 20, "timber", rise=19, windows=[(4, 8), (27, 8)],
-                side_windows=[(8, 8), (26, 8)], chimney=(-10, 8))
-    return "home", "house"
-
-
-def stone_house(pen):
-    base(pen)
-    if pen.ground:
-        K.tufts(pen, [(12, 104), (112, 108)])
-    gable_house(pen, -21, 21, -20, 20, 32, "stone", rise=20, storeys=2,
-                windows=[(5, 6), (30, 6), (5, 20), (17.5, 20), (30, 20)],
-                side_windows=[(7, 19), (25, 19), (7, 6), (25, 6)], chimney=(-12, 10),
-                smoke=True)
-    return "home", "house"
-
-
-def courtyard_house(pen):
-    base(pen)
-    pen.shadow(-34, 30, -22, 26)
-    # the house at the back of the yard with a side wing; the yard wall and its gate in front
-    long_house(pen, 2, 30, 6, 22, 16, "plaster", roof="thatch", rise=12, over=3,
-               windows=[(6, 6), (17, 6)], shadow=False)
-    gable_house(pen, -24, 2, 0, 28, 24, "plaster", rise=17, windows=[(3, 10), (17, 10)],
-                chimney=(-16, 18), shadow=False)
-    K.tree(pen, -30, -10, 1.0, fruit=S.BRICK)
-    yard_wall(pen, -38, 34, -22, 4, 9, "plaster", gate=(-4, 11))
-    hens(pen, [(14, -8), (22, -12)])
-    return "home", "house"
-
-
-def mansion(pen):
-    base(pen)
-    pen.shadow(-38, 34, -22, 26)
-    # two wings either side of a tall gabled hall, a vermilion gate in the front wall, lions
-    for x0, x1 in ((-36, -17), (15, 32)):
-        b, _ = long_house(pen, x0, x1, 4, 24, 16, "plaster", rise=9, over=2,
-                          windows=[(6, 5)], shadow=False)
-    gable_house(pen, -17, 15, 0, 28, 32, "plaster", roof="tile", rise=17, storeys=2,
-                door_w=0, windows=[(4, 19), (12.5, 19), (21, 19)],
-                side_windows=[(6, 19), (18, 19)], shadow=False)
-    yard_wall(pen, -40, 36, -20, 6, 11, "plaster", gate=(-9, 16), gate_colour=MAT["lacquer"],
-              roof="tile")
-    lion(pen, -15, -23)
-    lion(pen, 13, -23)
-    return "home", "house"
-
-
-def yard_wall(pen, x0, x1, y0, y1, h, kind, gate=None, gate_colour=K.DOOR, roof="thatch"):
-    """A low wall round a yard's front and right, with a roofed gate in the front."""
-    c, cl, cd = mat(kind)
-    p = pen.p
-    t = 2.5
-    pen.solid([([p(x1 - t, y0, 0), p(x1 - t, y1, 0), p(x1 - t, y1, h), p(x1 - t, y0, h)], c),
-               ([p(x1 - t, y0, h), p(x1, y0, h), p(x1, y1, h), p(x1 - t, y1, h)], cl),
-               ([p(x1, y0, 0), p(x1, y1, 0), p(x1, y1, h), p(x1, y0, h)], cd)], outer=0.8)
-    front = Box(pen, x0, x1, y0 - t, y0, 0, h)
-    pen.solid(front.faces(mat(kind)), outer=0.8)
-    if gate:
-        ga, gw = gate
-        gb = K.walls(pen, ga - 2.5, ga + gw + 2.5, y0 - t - 1.5, y0 + 1, 0, h + 5, kind)
-        K.door(pen, gb, 2.5, gw, h + 1, colour=gate_colour, frame=False)
-        K.hip(pen, gb, 5, 3, mat(roof), ridge=0.6, curl=1.5 if roof == "tile" else 0)
-
-
-def lion(pen, x, y):
-    sx, sy = pen.p(x, y)
-    st, stl, std = mat("stone")
-    pen.solid([([(sx - 5, sy), (sx + 5, sy), (sx + 5, sy - 4), (sx - 5, sy - 4)], std),
-               ([(sx - 4, sy - 4), (sx + 4, sy - 4), (sx + 4, sy - 9), (sx - 4, sy - 9)], st),
-               (("e", sx, sy - 11, 4.5, 4), stl)], outer=0.6)
-
-
-def hens(pen, spots):
-    for x, y in spots:
-        sx, sy = pen.p(x, y)
-        pen.solid([(("e", sx, sy - 2.5, 3.2, 2.5), S.CREAM), (("e", sx + 2.5, sy - 5, 1.6, 1.6),
-                                                              S.CREAM)], outer=0.45, inner=0.2)
-        pen.fills([(("e", sx + 2.8, sy - 6.6, 0.9, 0.9), S.BRICK)])
-
-
-def washing_line(pen, x0, x1, y, z, cloths):
-    """A line between two poles with cloths hanging from it."""
-    for x in (x0, x1):
-        pen.wlines([[(x, y, 0), (x, y, z + 2)]], 0.9)
-    pen.wlines([[(x0, y, z), ((x0 + x1) / 2, y, z - 1.5), (x1, y, z)]], 0.3)
-    n = len(cloths)
-    for i, colour in enumerate(cloths):
-        xa = x0 + (x1 - x0) * (i + 0.3) / n
-        xb = x0 + (x1 - x0) * (i + 0.85) / n
-        pen.flat([(pen.ps((xa, y, z - 1), (xb, y, z - 1), (xb, y, z - 8), (xa, y, z - 8)),
-                   colour)], inner=0.4)
-
-
-def herb_bed(pen, x0, x1, y0, y1):
-    p = pen.p
-    e, el, ed = mat("earth")
-    pen.flat([([p(x0, y0), p(x1, y0), p(x1, y1), p(x0, y1)], el)], inner=0.5)
-    spots = []
-    for i in range(4):
-        for j in range(2):
-            spots.append((x0 + (x1 - x0) * (i + 0.5) / 4, y0 + (y1 - y0) * (j + 0.5) / 2))
-    for x, y in spots:
-        sx, sy = p(x, y)
-        pen.flat([(("e", sx, sy - 1.5, 2.8, 2), MAT["leaf"])], inner=0.3)
-
-
-# -- care ------------------------------------------------------------------------------------
-
-def midwife_hut(pen):
-    base(pen)
-    herb_bed(pen, 8, 30, -24, -8)
-    gable_house(pen, -24, 4, -14, 16, 15, "plaster", rise=17, windows=[(3, 5)],
-                side_windows=[(8, 5)], chimney=(-16, 8), smoke=True, door_at=16)
-    washing_line(pen, 12, 34, 8, 16, [S.CREAM, "#E6B5B0"])
-    return "care", "heart"
-
-
-def nursery(pen):
-    base(pen)
-    pen.shadow(-34, 30, -18, 26)
-    long_house(pen, -2, 30, 6, 24, 18, "plaster", roof="thatch", rise=12, over=3,
-               windows=[(5, 6), (14, 6), (23, 6)], shadow=False)
-    gable_house(pen, -32, -2, -6, 24, 26, "plaster", rise=17, storeys=2,
-                windows=[(3, 6), (21, 6), (3, 16), (12, 16), (21, 16)],
-                side_windows=[(8, 15)], chimney=(-24, 14), shadow=False)
-    washing_line(pen, 2, 34, -10, 15, [S.CREAM, "#E6B5B0", S.CREAM, "#B9CDE0"])
-    cradle(pen, 8, -22)
-    return "care", "heart"
-
-
-def cradle(pen, x, y):
-    sx, sy = pen.p(x, y)
-    pl, pll, pld = mat("plank")
-    pen.solid([([(sx - 7, sy - 4), (sx + 7, sy - 4), (sx + 5, sy - 9), (sx - 5, sy - 9)], pl),
-               ([(sx - 5, sy - 9), (sx - 5, sy - 13), (sx - 1, sy - 13), (sx - 1, sy - 9)], pld)],
-              outer=0.6)
-    pen.lines([[(sx - 8, sy - 3), (sx - 4, sy - 1), (sx + 4, sy - 1), (sx + 8, sy - 3)]], 0.9)
 
 
 # -- the town's public places -------------------------------------------------------------
@@ -234,7 +27,7 @@ def plaza(pen):
                        (64 + 50 * math.cos(r), 100 + 17 * math.sin(r))])
     pen.lines(rings + spokes, 0.3, S.darker(pv, 0.15))
     for x, y in ((-38, 14), (26, 16)):
-        K.tree(pen, x, y, 0.85)
+        P.tree(pen, x, y, 0.85)
     step = Box(pen, -13, 13, -8, 8, 0, 4)
     pen.solid(step.faces(mat("stone")))
     ding(pen, 0, 0, 4)
@@ -265,7 +58,7 @@ def well(pen):
     base(pen)
     pen.shadow(-14, 14, -10, 10)
     if pen.ground:
-        K.tufts(pen, [(24, 108), (100, 110)])
+        P.tufts(pen, [(24, 108), (100, 110)])
     # posts and a little roof behind, the round curb in front, a bucket on its rope
     for x in (-13, 13):
         K.post(pen, x, 0, 0, 34, 3)
@@ -289,8 +82,8 @@ def bathhouse(pen):
     # the blue curtain over the door, steam from the roof, a tub outside
     pen.flat([(b.front(26, 7, 11, 6), "#4F6D8F")], inner=0.4)
     for x, z in ((-12, 40), (2, 44)):
-        K.puff(pen, x, 0, z, 1.1, "#F4EFE6")
-    K.puff(pen, 21, 6, 46, 1.0)
+        P.puff(pen, x, 0, z, 1.1, "#F4EFE6")
+    P.puff(pen, 21, 6, 46, 1.0)
     tub_x, tub_y = -30, -22
     K.cyl(pen, tub_x, tub_y, 0, 8, 7, mat("plank"), bands=(3.5,))
     sx, sy = pen.p(tub_x, tub_y, 7)
@@ -302,7 +95,7 @@ def bathhouse(pen):
 
 def earth_shrine(pen):
     base(pen)
-    K.tree(pen, 22, 18, 1.35)
+    P.tree(pen, 22, 18, 1.35)
     pen.shadow(-16, 12, -12, 12)
     plinth = Box(pen, -18, 14, -12, 12, 0, 6)
     pen.solid(plinth.faces(mat("stone")))
@@ -315,7 +108,7 @@ def earth_shrine(pen):
     cx, cy, rx, ry = K.cyl(pen, -2, -18, 0, 5, 5, mat("bronze"))
     for dx in (-2, 0, 2):
         pen.lines([[(cx + dx * 1.2, cy), (cx + dx * 1.4, cy - 9)]], 0.35, S.BRICK)
-    K.puff(pen, -1, -18, 16, 0.6, "#EDE7DC", n=2)
+    P.puff(pen, -1, -18, 16, 0.6, "#EDE7DC", n=2)
     return "culture", "incense"
 
 
@@ -334,7 +127,7 @@ def village_school(pen):
         K.post(pen, x, -12, 0, 13, 2.6, mat("lacquer"))
     K.lean_to(pen, porch, 3, 2, mat("tile"), mat("plaster"))
     pen.flat([(b.front(21, 16, 13, 3.5), S.INK)], inner=0.4)
-    K.tree(pen, -33, -14, 0.9, kind="pine")
+    P.tree(pen, -33, -14, 0.9, kind="pine")
     return "culture", "scroll"
 
 
@@ -370,7 +163,7 @@ def flower_garden(pen):
     path_ = [(14, 114), (40, 110), (60, 102), (82, 96), (104, 90)]
     pen.lines([path_], 3.4, S.OUTLINE)
     pen.lines([path_], 2.4, "#E3CFA0")
-    K.water(pen, K.arc(40, 94, 18, 6, 0, 360, 20), shine=[[(30, 93), (38, 93)]])
+    P.water(pen, K.arc(40, 94, 18, 6, 0, 360, 20), shine=[[(30, 93), (38, 93)]])
     b = Box(pen, 2, 20, -2, 14, 0, 16)
     for x, y in ((3, -1), (19, -1)):
         K.post(pen, x, y, 0, 16, 2.6, mat("lacquer"))
@@ -378,7 +171,7 @@ def flower_garden(pen):
     flowers = [("#E4607A", "#F3B34A"), ("#F3E3C3", "#E4607A"), ("#B77FC6", "#F3E3C3")]
     for i, (x, y) in enumerate(((-34, -14), (-18, -22), (30, -16), (-30, 6), (34, 4),
                                 (8, -26))):
-        K.bush(pen, x, y, 1.1, flowers=flowers[i % 3])
+        P.bush(pen, x, y, 1.1, flowers=flowers[i % 3])
     return "culture", "flower"
 
 
@@ -463,7 +256,7 @@ def post_inn(pen):
     st = K.walls(pen, -38, -22, -4, 14, 0, 14, "timber")
     K.door(pen, st, 4, 9, 10, frame=False)
     K.lean_to(pen, st, 6, 2, mat("thatch"), mat("timber"))
-    K.cart(pen, -20, -22, load=MAT["hay"])
+    P.cart(pen, -20, -22, load=MAT["hay"])
     return "trade", "horseshoe"
 
 
@@ -576,12 +369,12 @@ def infantry_camp(pen):
     e, el, ed = mat("earth")
     pen.flat([(("e", 64, 103, 46, 14), el)], inner=0.3)
     # stakes round the back, tents in a row, the flag, a straw man on the drill ground
-    K.palisade(pen, [(-46, -4), (-42, 14), (-20, 24), (10, 26), (34, 18), (44, 0)], h=9,
+    P.palisade(pen, [(-46, -4), (-42, 14), (-20, 24), (10, 26), (34, 18), (44, 0)], h=9,
                step=4.2)
     tent(pen, -34, 2, 18, 20, 22)
     tent(pen, -8, 8, 18, 20, 22, colour=S.lighter(S.PLAYER_CLOTH, 0.15))
     tent(pen, 18, 2, 18, 20, 22)
-    K.figure_pole(pen, 0, -6, 46, S.PLAYER_CLOTH)
+    P.figure_pole(pen, 0, -6, 46, S.PLAYER_CLOTH)
     dummy(pen, -28, -18)
     rack(pen, 30, -20)
     return "army", "sword"
@@ -632,7 +425,7 @@ def castle_barracks(pen):
                       doors=[(20, 10)], windows=[(6, 10), (36, 10)], side_windows=[(9, 10)],
                       shadow=False)
     cx, ty = round_tower(pen, 24, 0, 11, 42)
-    K.figure_pole(pen, 24, 0, 10, S.PLAYER_CLOTH, z=42 + 24)
+    P.figure_pole(pen, 24, 0, 10, S.PLAYER_CLOTH, z=42 + 24)
     return "army", "shield"
 
 
@@ -673,7 +466,7 @@ def watchtower(pen):
     rail = Box(pen, -16, 16, -14, -13, 44, 51)
     pen.solid(rail.faces(mat("timber"), top=False), outer=0.6)
     fx, fy = pen.p(0, -2, 50)
-    K.flame(pen, fx, fy, 1.3)
+    P.flame(pen, fx, fy, 1.3)
     for x in (-14, 14):
         K.post(pen, x, -12, 44, 68, 2.4)
     roof = Box(pen, -16, 16, -14, 14, 68, 69)
@@ -766,13 +559,6 @@ def throne_hall(pen):
 
 
 BUILDINGS = {
-    "thatched_hut": thatched_hut,
-    "timber_house": timber_house,
-    "stone_house": stone_house,
-    "courtyard_house": courtyard_house,
-    "mansion": mansion,
-    "midwife_hut": midwife_hut,
-    "nursery": nursery,
     "plaza": plaza,
     "well": well,
     "bathhouse": bathhouse,

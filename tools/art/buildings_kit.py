@@ -1,6 +1,5 @@
-"""Drawing kit of the buildings family: a three-quarter projection of the ground plane, solids
-(boxes, roofs, round towers, cones), props (trees, rocks, water, fences, smoke) and the role
-badges with their emblems.
+"""Drawing kit of the buildings family: a three-quarter projection of the ground plane and its
+solids (boxes, roofs, round towers, cones, walls with their doors and windows).
 
 World axes: x to the right, y away from the viewer, z up. The viewer stands front-right and
 above, so the front (y = y0), the right side (x = x1) and tops show; the light comes from the
@@ -365,14 +364,6 @@ def lean_to(pen, b, rise, over, roof, wall):
     pen.solid([(tri, wd), (top, rl)])
 
 
-def chimney(pen, x, y, z0, h, material=None, smoke=False):
-    material = material or mat("stone")
-    b = Box(pen, x, x + 6, y, y + 5, z0, z0 + h)
-    pen.solid(b.faces(material), outer=0.6)
-    if smoke:
-        puff(pen, x + 3, y + 2, z0 + h + 4, 0.8)
-
-
 # -------------------------------------------------------------------------------------------
 # Round solids
 
@@ -410,357 +401,6 @@ def cone(pen, cx, cy, rx, ry, rise, material, rows=2, lines_colour=None):
 
 
 # -------------------------------------------------------------------------------------------
-# Ground and props
-
-
-def ground(pen, cx, cy, rx, ry, surface="grass", lip=5.0):
-    """The small patch of land a picture stands on: a top and an earth lip."""
-    g, gl, gd = mat(surface)
-    e, el, ed = mat("earth")
-    pen.solid([(("e", cx, cy + lip, rx, ry), ed), (("e", cx, cy, rx, ry), g)], outer=0.9)
-
-
-def tufts(pen, spots, colour=None):
-    colour = colour or S.darker(MAT["grass"], 0.25)
-    lines = []
-    for x, y in spots:
-        lines += [[(x - 2.5, y), (x - 1.5, y - 3)], [(x, y), (x, y - 4)], [(x + 2.5, y),
-                                                                        (x + 1.5, y - 3)]]
-    pen.lines(lines, 0.35, colour)
-
-
-def tree(pen, x, y, size=1.0, kind="round", fruit=None, z=0.0):
-    """A tree standing at world (x, y): round (broadleaf), pine or young (a sapling)."""
-    sx, sy = pen.p(x, y, z)
-    s = size * pen.k
-    tb, tl, td = mat("timber")
-    pen.add(S.ground_shadow(num(sx + 4 * s), num(sy), num(9 * s), num(3.2 * s), 0.22))
-    if kind == "pine":
-        g, gl, gd = mat("pine")
-        trunk = [(sx - 1.6 * s, sy), (sx + 1.6 * s, sy), (sx + 1.6 * s, sy - 7 * s),
-                 (sx - 1.6 * s, sy - 7 * s)]
-        tiers = []
-        for i, (w, top, bot) in enumerate(((10, 20, 4), (8, 28, 12), (5.5, 35, 20))):
-            tiers.append(([(sx - w * s, sy - bot * s), (sx + w * s, sy - bot * s),
-                           (sx, sy - top * s)], g))
-            tiers.append(([(sx + 0.8 * s, sy - bot * s), (sx + w * s, sy - bot * s),
-                           (sx, sy - top * s)], gd))
-        pen.solid([(trunk, td)] + tiers)
-        return
-    g, gl, gd = mat("leaf")
-    if kind == "young":
-        s *= 0.6
-    trunk = [(sx - 1.8 * s, sy), (sx + 1.8 * s, sy), (sx + 1.2 * s, sy - 12 * s),
-             (sx - 1.2 * s, sy - 12 * s)]
-    blobs = [(sx - 5 * s, sy - 15 * s, 7 * s), (sx + 5 * s, sy - 15 * s, 7 * s),
-             (sx, sy - 21 * s, 8 * s)]
-    faces = [(trunk, tb)] + [(("e", bx, by, r, r), g) for bx, by, r in blobs]
-    pen.solid(faces)
-    pen.fills([(("e", sx - 3 * s, sy - 23 * s, 3.6 * s, 3 * s), gl),
-               (("e", sx + 6.5 * s, sy - 13 * s, 3.5 * s, 3.5 * s), gd)])
-    if fruit:
-        spots = [(-5, 14), (4, 18), (-1, 22), (6, 12), (-6, 19), (2, 13)]
-        pen.flat([(("e", sx + dx * s, sy - dy * s, 1.7 * s, 1.7 * s), fruit)
-                  for dx, dy in spots], inner=0.25)
-
-
-def bush(pen, x, y, size=1.0, colour=None, flowers=None):
-    sx, sy = pen.p(x, y)
-    s = size * pen.k
-    c = colour or MAT["leaf"]
-    pen.solid([(("e", sx - 3 * s, sy - 3 * s, 4.5 * s, 4 * s), c),
-               (("e", sx + 3 * s, sy - 3 * s, 4.5 * s, 4 * s), S.darker(c, 0.12)),
-               (("e", sx, sy - 6 * s, 4.5 * s, 4 * s), S.lighter(c, 0.1))], outer=0.7)
-    if flowers:
-        spots = [(-4, 4), (1, 7), (4, 3), (-1, 2)]
-        pen.fills([(("e", sx + dx * s, sy - dy * s, 1.5 * s, 1.5 * s), flowers[i % len(flowers)])
-                   for i, (dx, dy) in enumerate(spots)])
-
-
-def rock(pen, x, y, size=1.0, material=None, z=0.0, shape=0):
-    """A rock of facets: a lit top-left face and a dark right face."""
-    base, light, dark = material or mat("rock")
-    sx, sy = pen.p(x, y, z)
-    s = size * pen.k
-    shapes = [
-        ([(-8, 0), (-7, -6), (-2, -10), (4, -9), (8, -4), (8, 0)], [(1, -6), (4, -9), (8, -4),
-                                                                   (8, 0), (2, 0)]),
-        ([(-7, 0), (-5, -8), (1, -11), (7, -6), (7, 0)], [(0, -5), (1, -11), (7, -6), (7, 0),
-                                                         (1, 0)]),
-        ([(-9, 0), (-6, -5), (0, -6), (7, -4), (9, 0)], [(0, -3), (0, -6), (7, -4), (9, 0),
-                                                        (2, 0)]),
-    ]
-    out, shade = shapes[shape % len(shapes)]
-    body = [(sx + a * s, sy + b_ * s) for a, b_ in out]
-    dark_face = [(sx + a * s, sy + b_ * s) for a, b_ in shade]
-    pen.solid([(body, light), (dark_face, dark)], outer=0.8)
-
-
-def water(pen, pts, shine=()):
-    """A body of water given by its screen outline, with a few shine strokes."""
-    w, wl, wd = mat("water")
-    pen.solid([(pts, w)], outer=0.8)
-    if shine:
-        pen.lines(shine, 0.4, S.lighter(w, 0.45))
-
-
-def fence(pen, pts3, post_h=8.0, colour=None, posts_every=1):
-    """A rail fence along world points (ground level)."""
-    c = colour or MAT["plank"]
-    rails = []
-    for z in (post_h * 0.45, post_h * 0.85):
-        rails.append([pen.p(x, y, z) for x, y in pts3])
-    pen.lines(rails, 0.9, S.OUTLINE)
-    pen.lines(rails, 0.42, c)
-    posts = [[pen.p(x, y, 0), pen.p(x, y, post_h)] for i, (x, y) in enumerate(pts3)
-             if i % posts_every == 0]
-    pen.lines(posts, 1.1, S.OUTLINE)
-    pen.lines(posts, 0.5, S.darker(c, 0.1))
-
-
-def palisade(pen, pts3, h=14.0, step=4.0):
-    """A wall of pointed stakes along world points."""
-    c, cl, cd = mat("timber")
-    stakes = []
-    for (xa, ya), (xb, yb) in zip(pts3, pts3[1:]):
-        n = max(1, int(math.hypot(xb - xa, yb - ya) / step))
-        for i in range(n):
-            t = i / n
-            stakes.append((xa + (xb - xa) * t, ya + (yb - ya) * t))
-    stakes.append(pts3[-1])
-    faces = []
-    for i, (x, y) in enumerate(stakes):
-        hh = h + (1.5 if i % 2 else 0)
-        a, b = pen.p(x - step / 2, y, 0), pen.p(x + step / 2, y, 0)
-        c1, c2 = pen.p(x + step / 2, y, hh), pen.p(x - step / 2, y, hh)
-        tip = pen.p(x, y, hh + step * 0.8)
-        faces.append(([a, b, c1, tip, c2], c if i % 2 else cl))
-    pen.solid(faces, outer=0.8)
-
-
-def puff(pen, x, y, z, size=1.0, colour="#D9D4CC", n=3):
-    """Smoke rising from a world point, drifting right."""
-    sx, sy = pen.p(x, y, z)
-    s = size * pen.k
-    faces = []
-    for i in range(n):
-        faces.append((("e", sx + i * 4 * s, sy - i * 7 * s, (3.2 + i * 1.1) * s,
-                       (2.8 + i * 0.9) * s), colour))
-    pen.solid(faces, outer=0.35, inner=0.25)
-
-
-def flame(pen, sx, sy, size=1.0):
-    """A fire glow in screen units (bottom centre at sx, sy)."""
-    s = size
-    outer = [(sx - 5 * s, sy), (sx - 4 * s, sy - 5 * s), (sx - 1 * s, sy - 8 * s),
-             (sx, sy - 12 * s), (sx + 2 * s, sy - 7 * s), (sx + 5 * s, sy - 4 * s),
-             (sx + 5 * s, sy)]
-    inner = [(sx - 2.5 * s, sy), (sx - 1 * s, sy - 4.5 * s), (sx + 0.5 * s, sy - 7 * s),
-             (sx + 2.5 * s, sy - 3 * s), (sx + 2.5 * s, sy)]
-    pen.solid([(outer, "#E8742A"), (inner, "#F7D257")], outer=0.6, inner=0.2)
-
-
-def logs_end(pen, x, y, z, r, n_cols, n_rows, material=None):
-    """A stack of logs seen end-on on a front plane at world y."""
-    base, light, dark = material or mat("plank")
-    faces, rings = [], []
-    for row in range(n_rows):
-        cols = n_cols - row
-        for c in range(cols):
-            cx, cy = pen.p(x + r + c * 2 * r + row * r, y, z + r + row * r * 1.75)
-            faces.append((("e", cx, cy, r * pen.k, r * pen.k), S.lighter(base, 0.3)))
-            rings.append(("e", cx, cy, r * pen.k * 0.45, r * pen.k * 0.45))
-    return faces, rings
-
-
-def log_pile(pen, x, y, z, length, r, n_cols, n_rows, material=None):
-    """Logs lying left-right would hide their ends; these lie front-back so ends face us."""
-    base, light, dark = material or mat("plank")
-    # the bodies: one box behind the ends, its top stepped by rows
-    for row in range(n_rows):
-        cols = n_cols - row
-        x0 = x + row * r
-        block(pen, x0, x0 + cols * 2 * r, y, y + length, z + row * r * 1.75,
-              z + row * r * 1.75 + 2 * r, (base, S.lighter(base, 0.12), dark), top=True)
-    faces, rings = logs_end(pen, x, y, z, r, n_cols, n_rows, material)
-    pen.solid(faces, outer=0.6)
-    pen.flat([(g, S.darker(base, 0.05)) for g in rings], inner=0.3)
-
-
-def figure_pole(pen, x, y, h, colour=S.PLAYER_CLOTH, z=0.0):
-    """A flag on a pole."""
-    a, b = pen.p(x, y, z), pen.p(x, y, z + h)
-    pen.lines([[a, b]], 1.4)
-    pen.lines([[a, b]], 0.6, MAT["plank"])
-    fx, fy = b
-    k = pen.k
-    flag = [(fx, fy + 1 * k), (fx + 12 * k, fy + 3 * k), (fx + 10 * k, fy + 6 * k),
-            (fx + 13 * k, fy + 9 * k), (fx, fy + 9 * k)]
-    pen.solid([(flag, colour)], outer=0.6)
-
-
-# -------------------------------------------------------------------------------------------
-# Badges
-
-
-ROLE = {
-    "home": "#5F8A43", "care": "#B0606A", "food": "#B58325", "wood": "#7E5230",
-    "stone": "#78746C", "ore": "#9A4B2C", "iron": "#4B505A", "goods": "#6D5A48",
-    "trade": "#A9472F", "army": S.PLAYER_CLOTH, "culture": "#6F4E7C", "civic": "#3F7F8F",
-}
-
-BADGE_R = 18.0
-BADGE_AT = (21.0, 21.0)
-
-
-def badge(pen, role, emblem, at=BADGE_AT, r=BADGE_R):
-    cx, cy = at
-    colour = ROLE[role]
-    pen.add(S.shape("circle", cx=num(cx), cy=num(cy), r=num(r + 1.2), fill=S.OUTLINE))
-    pen.add(S.shape("circle", cx=num(cx), cy=num(cy), r=num(r - 0.6), fill=colour,
-                    stroke=S.CREAM, stroke_width="1.6"))
-    pen.add(EMBLEMS[emblem](cx, cy, r / 15))
-
-
-def _g(children, cx, cy, s):
-    return S.group(children, transform=f"translate({num(cx)} {num(cy)}) scale({s:.3g})")
-
-
-def _p(d, fill=S.CREAM, stroke=None, width=None, **kw):
-    return S.shape("path", d=d, fill=fill, stroke=stroke, stroke_width=width,
-                   stroke_linejoin="round" if stroke else None,
-                   stroke_linecap="round" if stroke else None, **kw)
-
-
-def _c(cx, cy, r, fill=S.CREAM, **kw):
-    return S.shape("circle", cx=cx, cy=cy, r=r, fill=fill, **kw)
-
-
-def _e(cx, cy, rx, ry, fill=S.CREAM, **kw):
-    return S.shape("ellipse", cx=cx, cy=cy, rx=rx, ry=ry, fill=fill, **kw)
-
-
-C = S.CREAM
-DK = S.OUTLINE
-
-# Each emblem is drawn in a box of about -10..10 around the badge centre.
-EMBLEMS = {
-    "house": lambda x, y, s: _g([_p("M-9,-1L0,-9L9,-1L6.5,-1L6.5,8L-6.5,8L-6.5,-1Z"),
-                                 _p("M-2,8L-2,2L2,2L2,8Z", DK)], x, y, s),
-    "heart": lambda x, y, s: _g([_p("M0,9Q-10,2 -10,-3Q-10,-9 -5,-9Q-1.5,-9 0,-5Q1.5,-9 5,-9"
-                                    "Q10,-9 10,-3Q10,2 0,9Z")], x, y, s),
-    "sheaf": lambda x, y, s: _g([_p("M-7,10L-1.6,1.5L-6,-4L6,-4L1.6,1.5L7,10Z"),
-                                 _e(-5, -5.5, 2.2, 4, C, transform="rotate(-30 -5 -5.5)"),
-                                 _e(0, -7, 2.2, 4.2),
-                                 _e(5, -5.5, 2.2, 4, C, transform="rotate(30 5 -5.5)"),
-                                 _p("M-3.4,0.5L3.4,0.5L3.4,3L-3.4,3Z", ROLE["food"]),
-                                 _p("M-2,9L-0.6,3M2,9L0.6,3", "none", ROLE["food"], 0.9)],
-                                x, y, s),
-    "rice": lambda x, y, s: _g([_p("M0,6L0,-3", "none", C, 2.2),
-                                _p("M0,-2Q-1,-9 -8,-9Q-7,-3 0,-2Z"),
-                                _p("M0,-1Q1,-10 8,-11Q8,-3 0,-1Z"),
-                                _p("M0,2Q4,-3 9,-2Q6,3 0,2Z"),
-                                _p("M-10,8Q-7.5,5 -5,8Q-2.5,11 0,8Q2.5,5 5,8Q7.5,11 10,8",
-                                   "none", C, 2)], x, y, s),
-    "fruit": lambda x, y, s: _g([_c(0, 2, 7.5), _p("M0,-5Q-1,-9 -3,-10", "none", C, 2),
-                                 _p("M0,-5Q5,-11 9,-7Q5,-3 0,-5Z"),
-                                 _p("M0,-5Q-2,2 0,9", "none", ROLE["food"], 1.4)], x, y, s),
-    "fish": lambda x, y, s: _g([_p("M-8,0Q-1,-8 6,0Q-1,8 -8,0Z"),
-                                _p("M5,0L10,-5L10,5Z"), _c(-3.5, -1, 1.3, DK)], x, y, s),
-    "sack": lambda x, y, s: _g([_p("M-4,-6L4,-6L3,-3Q9,1 8,6Q7,9 0,9Q-7,9 -8,6Q-9,1 -3,-3Z"),
-                                _p("M-5,-9L5,-9L3,-5L-3,-5Z"),
-                                _p("M-4,-4L4,-4", "none", DK, 1.4)], x, y, s),
-    "axe": lambda x, y, s: _g([_p("M-7,9L3,-5", "none", C, 2.6),
-                               _p("M0,-9L8,-8Q10,-2 6,2L1,-2Z")], x, y, s),
-    "log": lambda x, y, s: _g([_c(-4.6, 4, 4.6), _c(4.6, 4, 4.6), _c(0, -4, 4.6),
-                               _c(-4.6, 4, 1.8, ROLE["wood"]), _c(4.6, 4, 1.8, ROLE["wood"]),
-                               _c(0, -4, 1.8, ROLE["wood"])], x, y, s),
-    "pick": lambda x, y, s: _g([_p("M-8,-5Q0,-11 8,-5Q0,-8 -8,-5Z", C, C, 2.2),
-                                _p("M0,-8L0,9", "none", C, 2.6)], x, y, s),
-    "blocks": lambda x, y, s: _g([_p("M-9,1L-1,1L-1,8L-9,8Z"), _p("M1,1L9,1L9,8L1,8Z"),
-                                  _p("M-5,-7L5,-7L5,-1L-5,-1Z")], x, y, s),
-    "cart": lambda x, y, s: _g([_p("M-9,-2L9,-2L7,5L-7,5Z"),
-                                _c(-4, -4.5, 3), _c(1, -6, 3.4), _c(5.5, -4, 2.6),
-                                _c(-4, 8, 2.4), _c(4, 8, 2.4)], x, y, s),
-    "nugget": lambda x, y, s: _g([_p("M-9,6L-6,-2L-1,-7L5,-5L9,2L7,8L-6,8Z"),
-                                  _p("M-1,-7L1,0L9,2", "none", ROLE["ore"], 1.3),
-                                  _p("M1,0L-6,8", "none", ROLE["ore"], 1.3)], x, y, s),
-    "flame": lambda x, y, s: _g([_p("M0,-10Q8,-2 6,4Q4,9 0,9Q-6,9 -7,3Q-8,-3 -3,-6Q-2,-1 0,0"
-                                    "Q2,-4 0,-10Z"),
-                                 _p("M0,3Q3,5 1,8L-1,8Q-3,6 0,3Z", "#E8742A")], x, y, s),
-    "ingot": lambda x, y, s: _g([_p("M-9,6L-6,-1L6,-1L9,6Z"), _p("M-5,-2L-3,-8L3,-8L5,-2Z")],
-                                x, y, s),
-    "hide": lambda x, y, s: _g([_p("M-6,-9Q0,-6 6,-9L8,-4Q6,0 8,4L6,9Q0,6 -6,9L-8,4Q-6,0 -8,-4Z"
-                                   )], x, y, s),
-    "sword": lambda x, y, s: _g([_p("M-1.6,-10L1.6,-10L1.6,3L-1.6,3Z"),
-                                 _p("M-6,3L6,3L6,5.4L-6,5.4Z"),
-                                 _p("M-1.2,5L1.2,5L1.2,9.5L-1.2,9.5Z")], x, y, s),
-    "shield": lambda x, y, s: _g([_p("M-8,-8L8,-8L8,0Q8,7 0,10Q-8,7 -8,0Z"),
-                                  _p("M0,-8L0,10", "none", ROLE["army"], 2),
-                                  _p("M-8,-1L8,-1", "none", ROLE["army"], 2)], x, y, s),
-    "tower": lambda x, y, s: _g([_p("M-7,9L-7,-5L-7,-9L-4,-9L-4,-6L-1.5,-6L-1.5,-9L1.5,-9"
-                                    "L1.5,-6L4,-6L4,-9L7,-9L7,9L2.5,9L2.5,3Q0,0 -2.5,3L-2.5,9Z"
-                                    )], x, y, s),
-    "torch": lambda x, y, s: _g([_p("M-1.5,-1L1.5,-1L1,10L-1,10Z"),
-                                 _p("M0,-11Q6,-5 3,-1L-3,-1Q-6,-5 0,-11Z")], x, y, s),
-    "star": lambda x, y, s: _g([_p("M0,-10L2.9,-3.1L9.5,-3.1L4.2,1.2L6.2,8.1L0,4L-6.2,8.1"
-                                   "L-4.2,1.2L-9.5,-3.1L-2.9,-3.1Z")], x, y, s),
-    "laurel": lambda x, y, s: _g([_p("M-3,9Q-10,2 -4,-9", "none", C, 2),
-                                  _p("M3,9Q10,2 4,-9", "none", C, 2),
-                                  _e(-7.5, 0, 1.8, 3.2, C, transform="rotate(-30 -7.5 0)"),
-                                  _e(-6.5, -5, 1.8, 3.2, C, transform="rotate(-10 -6.5 -5)"),
-                                  _e(-6, 5, 1.8, 3.2, C, transform="rotate(-55 -6 5)"),
-                                  _e(7.5, 0, 1.8, 3.2, C, transform="rotate(30 7.5 0)"),
-                                  _e(6.5, -5, 1.8, 3.2, C, transform="rotate(10 6.5 -5)"),
-                                  _e(6, 5, 1.8, 3.2, C, transform="rotate(55 6 5)")], x, y, s),
-    "crown": lambda x, y, s: _g([_p("M-9,6L-9,-5L-4.5,0L0,-8L4.5,0L9,-5L9,6Z"),
-                                 _p("M-9,6L9,6L9,9L-9,9Z")], x, y, s),
-    "mug": lambda x, y, s: _g([_p("M4,-3Q10,-3 10,2Q10,7 4,7", "none", C, 2.4),
-                               _p("M-7,-6L5,-6L5,9L-7,9Z"),
-                               _p("M-8,-6Q-8,-10 -4,-9Q-1,-12 2,-9Q6,-10 6,-6Z"),
-                               _p("M-3,-3L-3,6M1,-3L1,6", "none", ROLE["trade"], 1.3)],
-                              x, y, s),
-    "horseshoe": lambda x, y, s: _g([_p("M-5,9L-8,-1Q-8,-9 0,-9Q8,-9 8,-1L5,9L1.5,9L4,-1"
-                                        "Q4,-5 0,-5Q-4,-5 -4,-1L-1.5,9Z")], x, y, s),
-    "scales": lambda x, y, s: _g([_p("M0,-9L0,8M-6,9L6,9M-8,-6L8,-6", "none", C, 2),
-                                  _p("M-12,1L-4,1Q-8,6 -12,1Z"), _p("M4,1L12,1Q8,6 4,1Z"),
-                                  _p("M-8,-6L-11,1M-8,-6L-5,1M8,-6L5,1M8,-6L11,1", "none", C,
-                                     1)], x, y, s),
-    "coin": lambda x, y, s: _g([_c(0, 0, 9.5), _p("M-3,-3L3,-3L3,3L-3,3Z", ROLE["trade"])],
-                               x, y, s),
-    "key": lambda x, y, s: _g([_c(-4, -4, 5.5), _c(-4, -4, 2.2, ROLE["trade"]),
-                               _p("M-1,-1L8,8M4,4L7,1M6,6L9,3", "none", C, 2.6)], x, y, s),
-    "ding": lambda x, y, s: _g([_p("M-9,-3L9,-3Q8,6 0,6Q-8,6 -9,-3Z"),
-                                _p("M-6,-3L-6,-8M6,-3L6,-8", "none", C, 2.2),
-                                _p("M-5,5L-6,10M5,5L6,10M0,6L0,10", "none", C, 2.2)], x, y, s),
-    "drop": lambda x, y, s: _g([_p("M0,-10Q8,0 7,4Q6,10 0,10Q-6,10 -7,4Q-8,0 0,-10Z"),
-                                _p("M-3,3Q-3,6 0,7", "none", ROLE["civic"], 1.4)], x, y, s),
-    "incense": lambda x, y, s: _g([_p("M-8,3L8,3Q7,9 0,9Q-7,9 -8,3Z"),
-                                   _p("M-3,3L-3,-7M0,3L0,-9M3,3L3,-7", "none", C, 1.6)],
-                                  x, y, s),
-    "scroll": lambda x, y, s: _g([_p("M-6,-8L6,-8L6,8L-6,8Z"),
-                                  _p("M-9,-9L9,-9L9,-6L-9,-6ZM-9,6L9,6L9,9L-9,9Z"),
-                                  _p("M-3,-3L3,-3M-3,0L3,0M-3,3L1,3", "none", ROLE["culture"],
-                                     1.2)], x, y, s),
-    "book": lambda x, y, s: _g([_p("M0,-6Q-5,-9 -10,-7L-10,7Q-5,5 0,8Q5,5 10,7L10,-7Q5,-9 0,-6Z"
-                                   ), _p("M0,-6L0,8", "none", ROLE["culture"], 1.4)], x, y, s),
-    "bell": lambda x, y, s: _g([_p("M-8,6Q-6,4 -6,-2Q-6,-8 0,-8Q6,-8 6,-2Q6,4 8,6Z"),
-                                _c(0, 8, 2.2), _p("M-1.5,-8L-1.5,-10.5L1.5,-10.5L1.5,-8Z")],
-                               x, y, s),
-    "flower": lambda x, y, s: _g([_c(0, -5.5, 3.6), _c(5.2, -1.7, 3.6), _c(3.2, 4.5, 3.6),
-                                  _c(-3.2, 4.5, 3.6), _c(-5.2, -1.7, 3.6),
-                                  _c(0, 0, 2.8, S.GOLD)], x, y, s),
-    "steam": lambda x, y, s: _g([_p("M-9,4L9,4Q8,10 0,10Q-8,10 -9,4Z"),
-                                 _p("M-4,1Q-7,-2 -4,-5Q-1,-8 -4,-11M1,1Q-2,-2 1,-5Q4,-8 1,-11"
-                                    "M6,1Q3,-2 6,-5", "none", C, 1.8)], x, y, s),
-    "mask": lambda x, y, s: _g([_p("M-9,-7Q0,-10 9,-7Q9,4 0,10Q-9,4 -9,-7Z"),
-                                _p("M-6,-3Q-4,-5 -2,-3Q-4,-1 -6,-3ZM6,-3Q4,-5 2,-3Q4,-1 6,-3Z",
-                                   ROLE["culture"]),
-                                _p("M-4,4Q0,7 4,4", "none", ROLE["culture"], 1.5)], x, y, s),
-}
-
-
-# -------------------------------------------------------------------------------------------
 # Walls and openings
 
 GLASS = "#4A3526"
@@ -773,7 +413,7 @@ def wall_marks(pen, b, kind, storeys=1):
         return
     x0, x1, y0, y1, z0, z1 = b.x0, b.x1, b.y0, b.y1, b.z0, b.z1
     if kind in ("timber", "plank"):
-        col = K_dark(kind, 0.28)
+        col = _dark(kind, 0.28)
         lines = []
         n = max(2, int(b.w / 5.5))
         for i in range(1, n):
@@ -800,7 +440,7 @@ def wall_marks(pen, b, kind, storeys=1):
             beams.append([(x1, y0 + b.d / 2, za), (x1, y0 + b.d / 2, zb)])
         pen.wlines(beams, 0.55, col)
     elif kind in ("stone", "paving", "brick", "clay"):
-        col = K_dark(kind, 0.25)
+        col = _dark(kind, 0.25)
         lines = []
         row = 6.0 if kind != "brick" else 4.5
         z, r = z0 + row, 0
@@ -821,7 +461,7 @@ def wall_marks(pen, b, kind, storeys=1):
         pen.wlines(lines, 0.3, col)
 
 
-def K_dark(kind, t):
+def _dark(kind, t):
     return S.darker(MAT[kind], t)
 
 
@@ -912,32 +552,3 @@ def arch_front(pen, b, a, w, h, material):
     side = [p(x1, y0, z0), p(x1, b.y1, z0), p(x1, b.y1, z1), p(x1, y0, z1)]
     top = [p(x0, y0, z1), p(x1, y0, z1), p(x1, b.y1, z1), p(x0, b.y1, z1)]
     return [(side, dark), (top, light), (outer, base)], inside
-
-
-def wheel(pen, cx, cy, rx, ry, colour=None, spokes=6):
-    """A wheel seen at an angle (screen units)."""
-    c = colour or MAT["plank"]
-    pen.solid([(("e", cx, cy, rx, ry), c)], outer=0.6, inner=0.3)
-    lines = []
-    for i in range(spokes):
-        a = math.pi * i / spokes
-        lines.append([(cx - rx * math.cos(a), cy - ry * math.sin(a)),
-                      (cx + rx * math.cos(a), cy + ry * math.sin(a))])
-    pen.lines(lines, 0.35)
-    pen.lines([arc(cx, cy, rx * 0.75, ry * 0.75, 0, 360, 16)], 0.3, S.darker(c, 0.3))
-
-
-def cart(pen, x, y, load=None, z=0.0):
-    """A small two-wheeled cart, its bed loaded with `load` (a colour) heaped up."""
-    bx = Box(pen, x - 8, x + 8, y - 5, y + 5, z + 4, z + 8)
-    pen.solid(bx.faces(mat("plank")), outer=0.7)
-    if load:
-        a, b_ = pen.p(x - 7, y, z + 8), pen.p(x + 7, y, z + 8)
-        top = pen.p(x, y, z + 14)
-        pen.solid([([a, (a[0] + 3, top[1] + 2), top, (b_[0] - 2, top[1] + 3), b_], load)],
-                  outer=0.6)
-    cx, cy = pen.p(x + 2, y - 5.5, z + 4)
-    wheel(pen, cx, cy, 4.6 * pen.k, 4.6 * pen.k)
-    a, b_ = pen.p(x - 8, y - 2, z + 6), pen.p(x - 18, y - 2, z + 3)
-    pen.lines([[a, b_]], 0.9)
-    pen.lines([[a, b_]], 0.45, MAT["plank"])

@@ -11,8 +11,11 @@ import math
 import random
 
 import buildings_kit as K
+import buildings_props as P
 from buildings_kit import Box, mat, MAT
 import buildings_civic as civic
+import buildings_homes as homes
+import buildings_mines as mines
 import buildings_works as works
 import style as S
 
@@ -66,31 +69,31 @@ def lots(level, rng, keep_out=()):
 def draw_kind(pen, kind, rng):
     """One town building at the origin of `pen` (already moved to its lot)."""
     if kind == "hut":
-        civic.gable_house(pen, -12, 12, -11, 11, 10, "timber", rise=17, over=3)
+        homes.gable_house(pen, -12, 12, -11, 11, 10, "timber", rise=17, over=3)
     elif kind == "timber":
-        civic.gable_house(pen, -14, 14, -15, 15, 16, "timber", rise=16,
+        homes.gable_house(pen, -14, 14, -15, 15, 16, "timber", rise=16,
                           windows=[(3, 6), (19, 6)], side_windows=[(10, 6)],
                           chimney=(-7, 6) if rng.random() < 0.6 else None)
     elif kind == "stone":
-        civic.gable_house(pen, -15, 15, -15, 15, 26, "stone", rise=16, storeys=2,
+        homes.gable_house(pen, -15, 15, -15, 15, 26, "stone", rise=16, storeys=2,
                           windows=[(4, 16), (19, 16), (4, 4), (19, 4)],
                           side_windows=[(10, 15)], chimney=(-8, 6),
                           smoke=rng.random() < 0.3)
     elif kind == "plaster":
-        civic.gable_house(pen, -15, 15, -15, 15, 30, "plaster", roof="tile", rise=16,
+        homes.gable_house(pen, -15, 15, -15, 15, 30, "plaster", roof="tile", rise=16,
                           storeys=2, windows=[(4, 18), (19, 18), (4, 5), (19, 5)],
                           side_windows=[(10, 18)])
     elif kind == "hall":
         roof = rng.choice(["tile", "tile", "thatch"])
-        civic.long_house(pen, -24, 24, -12, 12, 18, rng.choice(["plaster", "timber"]),
+        homes.long_house(pen, -24, 24, -12, 12, 18, rng.choice(["plaster", "timber"]),
                          roof=roof, rise=13, doors=[(20, 8)], windows=[(6, 7), (35, 7)],
                          side_windows=[(8, 7)])
     elif kind == "yard":
-        civic.long_house(pen, 0, 22, 4, 18, 14, "plaster", roof="tile", rise=9, over=2,
+        homes.long_house(pen, 0, 22, 4, 18, 14, "plaster", roof="tile", rise=9, over=2,
                          windows=[(6, 5)])
-        civic.gable_house(pen, -18, 2, -2, 20, 22, "plaster", roof="tile", rise=14,
+        homes.gable_house(pen, -18, 2, -2, 20, 22, "plaster", roof="tile", rise=14,
                           windows=[(3, 9), (11, 9)], shadow=True)
-        civic.yard_wall(pen, -24, 26, -16, 4, 8, "plaster", gate=(-2, 8), roof="tile")
+        homes.yard_wall(pen, -24, 26, -16, 4, 8, "plaster", gate=(-2, 8), roof="tile")
     elif kind == "hay":
         works.haystack(pen, 0, 0, 1.2)
     elif kind == "granary":
@@ -115,7 +118,7 @@ def town(level, towers):
     lv = LEVELS[level]
     rx, ry = lv["rx"], lv["ry"]
     pen.add(S.ground_shadow(K.num(CX + 8), K.num(CY + 12), K.num(rx + 4), K.num(ry + 4), 0.2))
-    K.ground(pen, CX, CY, rx, ry, lip=7)
+    P.ground(pen, CX, CY, rx, ry, lip=7)
     keep = []
     landmark = None
     if level >= 2:
@@ -170,7 +173,7 @@ def town(level, towers):
             continue
         sub = pen.moved(x, y)
         if kind == ("tree",):
-            K.tree(sub, 0, 0, rng.uniform(0.85, 1.05), "pine" if rng.random() < 0.4 else "round")
+            P.tree(sub, 0, 0, rng.uniform(0.85, 1.05), "pine" if rng.random() < 0.4 else "round")
         elif kind == ("landmark",):
             sub.k = TOWN_K * 1.2
             draw_landmark(sub, level)
@@ -272,7 +275,7 @@ def draw_walls(pen, level, rx, ry, towers, part):
         segs.reverse()
     for a, b in segs:
         if level == 2:
-            K.palisade(pen, [a, b], h=h, step=5)
+            P.palisade(pen, [a, b], h=h, step=5)
         else:
             wall_segment(pen, a, b, h, 5, "stone")
     tower_at = [i for i in range(0, n, 4) if i != gate_i]
@@ -328,7 +331,7 @@ def site_pen():
     pen = K.Pen(60, 64, 1.1, 2.6)
     pen.shadow_max, pen.shadow_left, pen.shadow_right = 50.0, 6.0, 114.0
     pen.add(S.ground_shadow("63", "72", "57", "15", 0.18))
-    K.ground(pen, 60, 66, 56, 18, lip=4)
+    P.ground(pen, 60, 66, 56, 18, lip=4)
     return pen
 
 
@@ -366,7 +369,7 @@ def site_farm(done):
     if done:
         works.field_patch(pen, -42, 14, -16, 14, MAT["field"])
         works.crop_rows(pen, [(y, -40, 12) for y in (10, 2, -6, -13)], MAT["wheat"], 9, 5)
-        civic.gable_house(pen.moved(28, 6), -9, 9, -9, 9, 9, "timber", rise=12, over=2,
+        homes.gable_house(pen.moved(28, 6), -9, 9, -9, 9, 9, "timber", rise=12, over=2,
                           door_w=6)
     else:
         works.field_patch(pen, -42, 14, -16, 14, MAT["earth"])
@@ -389,9 +392,9 @@ def site_farm(done):
 def site_wood(done):
     pen = site_pen()
     for x, y, s in ((-30, 14, 0.8), (-8, 20, 0.95), (18, 16, 0.85)):
-        K.tree(pen, x, y, s, "pine")
+        P.tree(pen, x, y, s, "pine")
     if done:
-        K.log_pile(pen, 8, -8, 0, 12, 3, 4, 2)
+        P.log_pile(pen, 8, -8, 0, 12, 3, 4, 2)
         works.stump(pen, -22, -10, axe=True)
         works.stump(pen, 38, -2)
     else:
@@ -404,13 +407,13 @@ def site_wood(done):
 def site_stone(done):
     pen = site_pen()
     if done:
-        works.cliff(pen, -38, 32, 0, 20, [(0, 12), (6, 22), (11, 32)])
-        works.blocks(pen, -34, -16, 2, 1, 7)
-        works.barrow(pen.moved(0, 0), 20, -16)
+        mines.cliff(pen, -38, 32, 0, 20, [(0, 12), (6, 22), (11, 32)])
+        mines.blocks(pen, -34, -16, 2, 1, 7)
+        mines.barrow(pen.moved(0, 0), 20, -16)
     else:
-        K.rock(pen, -18, 12, 2.4, shape=1)
-        K.rock(pen, 16, 14, 2.0, shape=0)
-        K.rock(pen, -38, 2, 1.4, shape=2)
+        P.rock(pen, -18, 12, 2.4, shape=1)
+        P.rock(pen, 16, 14, 2.0, shape=0)
+        P.rock(pen, -38, 2, 1.4, shape=2)
         scaffold(pen, -12, 16, -2, 24)
         stakes(pen, [(-34, -16), (2, -20), (38, -14)])
     return pen.svg(SITE_W, SITE_H)
@@ -418,17 +421,17 @@ def site_stone(done):
 
 def site_ore(done):
     pen = site_pen()
-    works.hill(pen, 60, 66, 50, 48, "#8A7E70")
+    mines.hill(pen, 60, 66, 50, 48, "#8A7E70")
     if done:
-        works.mine_mouth(pen, -8, -2, 14, 16)
-        works.rails(pen, [(-1, -4), (-1, -12), (0, -20)])
-        works.mine_cart(pen, 0, -16)
-        works.ore_heap(pen, 28, -12, 0.9)
+        mines.mine_mouth(pen, -8, -2, 14, 16)
+        mines.rails(pen, [(-1, -4), (-1, -12), (0, -20)])
+        mines.mine_cart(pen, 0, -16)
+        mines.ore_heap(pen, 28, -12, 0.9)
     else:
         pen.flat([(Box(pen, -8, 6, -2, 0, 0, 12).front(0, 0, 14, 12), "#4A3A2C")], inner=0.5)
         scaffold(pen, -12, 10, -5, 18, 1)
-        works.ore_heap(pen, 26, -12, 0.7)
-        works.shovel(pen, -26, -14)
+        mines.ore_heap(pen, 26, -12, 0.7)
+        mines.shovel(pen, -26, -14)
     return pen.svg(SITE_W, SITE_H)
 
 
@@ -438,16 +441,16 @@ def site_iron(done):
     if done:
         K.walls(pen, -14, 14, -10, 12, 0, 18, "brick", top=True)
         sx, sy = pen.p(0, -10, 0)
-        works.fire_mouth(pen, sx, sy, 10, 11)
-        cx, ty, rx, ry = works.frustum(pen, 0, 1, 18, 9, 5, 16, mat("brick"))
+        mines.fire_mouth(pen, sx, sy, 10, 11)
+        cx, ty, rx, ry = mines.frustum(pen, 0, 1, 18, 9, 5, 16, mat("brick"))
         pen.fills([(("e", cx, ty, rx * 0.7, ry * 0.7), "#3A1E12")])
-        K.puff(pen, 1, 1, 40, 0.8, n=2)
-        works.ingots(pen, 22, -20, 2, 1)
+        P.puff(pen, 1, 1, 40, 0.8, n=2)
+        mines.ingots(pen, 22, -20, 2, 1)
     else:
         K.walls(pen, -14, 14, -10, 12, 0, 10, "brick", top=True)
         scaffold(pen, -18, 18, -13, 22)
         brick_pile(pen, 24, -20)
-        works.ore_heap(pen, -30, -14, 0.7)
+        mines.ore_heap(pen, -30, -14, 0.7)
     return pen.svg(SITE_W, SITE_H)
 
 
