@@ -42,6 +42,7 @@ Element GalleryAnimations::Stage() {
     }
     return Box("Stage", {Picture("Landscape", std::string(city::kLandscapes[0]))
                              .Stretch()
+                             .Bind(landscape_)
                              .With([](ui::Node& n, const Theme&) {
                                  n.As<ui::Image>()->preserveAspect = false;
                              }),
@@ -69,7 +70,7 @@ Element GalleryAnimations::Controls() {
     for (int s = 0; s < 4; ++s)
         seasons.push_back(Button(
                               std::string("Season") + std::to_string(s), kSeasonNames[s],
-                              [this, s] { banner_->Play(s); }, Theme::ButtonLook::Secondary)
+                              [this, s] { Season(s); }, Theme::ButtonLook::Secondary)
                               .Fill());
     for (int i = 0; i < static_cast<int>(city::kSites.size()); ++i)
         builds.push_back(Button(
@@ -122,6 +123,13 @@ void GalleryAnimations::BuildSite(int site) {
                 a->Fire(city::kSites[static_cast<std::size_t>(site)].trigger);
         }
     }
+}
+
+// The banner of a season over its landscape (spring shows the summer's, which it fades into).
+void GalleryAnimations::Season(int season) {
+    static constexpr std::size_t kLandscapeOf[] = {0, 0, 1, 2};
+    landscape_->picture = std::string(city::kLandscapes[kLandscapeOf[season]]);
+    banner_->Play(season);
 }
 
 void GalleryAnimations::Weather(bool snow) {

@@ -19,6 +19,7 @@ public:
     void Build(ui::Node& root) override;
     void RefreshShow() override;
 
+    void Season(int season);
     void BuildSite(int site);
     void Weather(bool snow);
     void Town(int change);
@@ -30,6 +31,7 @@ private:
     SeasonBanner* banner_ = nullptr;
     ui::Particles* weather_ = nullptr;
     ui::Image* town_ = nullptr;
+    ui::Image* landscape_ = nullptr;
     ui::NodeRef sites_;
     int townSize_ = 0;
     bool towers_ = false;

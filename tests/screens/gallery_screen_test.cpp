@@ -84,6 +84,7 @@ TEST_F(Gallery, TheAnimationsPagePlaysEachClipOnAClick) {
     d.Frame(20);
     EXPECT_TRUE(d.Get("Animations/Banner/Banner").visible);
     EXPECT_EQ(d.Text("Animations/Banner/Banner/Name"), "秋天");
+    EXPECT_EQ(d.Get("Landscape").As<ui::Image>()->picture, "city/landscape_autumn");
     d.Shot("gallery-animations-banner");
     d.ClickText("伐木场");
     ui::Node& site = d.Get("Sites/Site1");
