@@ -148,13 +148,14 @@ void AddRoom(Track& dry, Track& send, double seconds, bool loop) {
         room.Run(wet.data() + (half - warm), nullptr, static_cast<long>(warm));
     }
     room.Run(wet.data(), wet.data(), static_cast<long>(half));
-    const float after = loop ? wet[0] : 0;  // the frame after the last
-    std::vector<float>& out = dry.samples();
-    for (std::size_t j = 0; j < half; ++j) {
-        const float next = j + 1 < half ? wet[j + 1] : after;
+    float* out = dry.samples().data();
+    for (std::size_t j = 0; j + 1 < half; ++j) {
         out[2 * j] += wet[j];
-        if (2 * j + 1 < n) out[2 * j + 1] += 0.5f * (wet[j] + next);
+        out[2 * j + 1] += 0.5f * (wet[j] + wet[j + 1]);
     }
+    const float after = loop ? wet[0] : 0;  // the frame after the last
+    out[2 * half - 2] += wet[half - 1];
+    if (2 * half - 1 < n) out[2 * half - 1] += 0.5f * (wet[half - 1] + after);
 }
 
 long FrameOf(const Recipe& r, double beat) {

@@ -11,6 +11,48 @@
 
 namespace qm::sound {
 
+namespace {
+
+// Rounded half away from zero, a block at a time, then laid out low byte first. Samples
+// within full scale (a rendered clip's always are) take a loop the compiler vectorizes; the
+// others are held at full scale one by one, NaN at the bottom.
+void WriteSamples(std::span<const float> samples, std::uint8_t* out) {
+    bool within = true;
+    for (float v : samples)
+        within &= v >= -1.0f && v <= 1.0f;
+    std::array<std::int16_t, 1024> pcm{};
+    for (std::size_t from = 0; from < samples.size(); from += pcm.size()) {
+        const auto count = static_cast<int>(std::min(pcm.size(), samples.size() - from));
+        const float* in = samples.data() + from;
+        std::int16_t* q = pcm.data();
+        if (within) {
+            for (int i = 0; i < count; ++i) {
+                const float held = in[i] * 32767;
+                q[i] =
+                    static_cast<std::int16_t>(static_cast<int>(held + std::copysign(0.5f, held)));
+            }
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const float held = (in[i] >= -1.0f ? std::min(in[i], 1.0f) : -1.0f) * 32767;
+                q[i] =
+                    static_cast<std::int16_t>(static_cast<int>(held + std::copysign(0.5f, held)));
+            }
+        }
+        std::uint8_t* to = out + 2 * from;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(to, pcm.data(), 2 * static_cast<std::size_t>(count));
+        } else {
+            for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+                const auto bits = static_cast<std::uint16_t>(pcm[k]);
+                to[2 * k] = static_cast<std::uint8_t>(bits);
+                to[2 * k + 1] = static_cast<std::uint8_t>(bits >> 8);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> EncodeWav(std::span<const float> samples) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> out;
@@ -37,29 +79,8 @@ std::vector<std::uint8_t> EncodeWav(std::span<const float> samples) {
     u16(16);
     text("data");
     u32(dataBytes);
-    // Rounded half away from zero, a block at a time for the vectorizer, then laid out low
-    // byte first.
     out.resize(44 + dataBytes);
-    std::array<std::int16_t, 1024> pcm{};
-    for (std::size_t from = 0; from < samples.size(); from += pcm.size()) {
-        const auto count = static_cast<int>(std::min(pcm.size(), samples.size() - from));
-        const float* in = samples.data() + from;
-        for (int i = 0; i < count; ++i) {
-            const float held = std::clamp(in[i], -1.0f, 1.0f) * 32767;
-            pcm[static_cast<std::size_t>(i)] =
-                static_cast<std::int16_t>(held + (held < 0 ? -0.5f : 0.5f));
-        }
-        std::uint8_t* to = out.data() + 44 + 2 * from;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(to, pcm.data(), 2 * static_cast<std::size_t>(count));
-        } else {
-            for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
-                const auto bits = static_cast<std::uint16_t>(pcm[k]);
-                to[2 * k] = static_cast<std::uint8_t>(bits);
-                to[2 * k + 1] = static_cast<std::uint8_t>(bits >> 8);
-            }
-        }
-    }
+    WriteSamples(samples, out.data() + 44);
     return out;
 }
 

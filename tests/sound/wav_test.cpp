@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -25,9 +26,9 @@ bool Tag(const std::vector<std::uint8_t>& b, std::size_t at, const char* four) {
 }
 
 // The header of a 16-bit mono PCM file at the output's rate; samples rounded half away from
-// zero and held at full scale.
+// zero and held at full scale, a NaN at the bottom.
 TEST(Wav, HoldsMono16BitPcmAtTheOutputsRate) {
-    const std::vector<float> samples = {0, 0.5f, -0.5f, 1, -1, 1.5f, -2, 1e-5f};
+    const std::vector<float> samples = {0, 0.5f, -0.5f, 1, -1, 1.5f, -2, 1e-5f, NAN};
     const std::vector<std::uint8_t> wav = EncodeWav(samples);
     ASSERT_EQ(wav.size(), 44 + 2 * samples.size());
     EXPECT_TRUE(Tag(wav, 0, "RIFF"));
@@ -46,7 +47,7 @@ TEST(Wav, HoldsMono16BitPcmAtTheOutputsRate) {
     std::vector<int> read;
     for (std::size_t at = 44; at < wav.size(); at += 2)
         read.push_back(static_cast<std::int16_t>(U16(wav, at)));
-    EXPECT_EQ(read, (std::vector<int>{0, 16384, -16384, 32767, -32767, 32767, -32767, 0}));
+    EXPECT_EQ(read, (std::vector<int>{0, 16384, -16384, 32767, -32767, 32767, -32767, 0, -32767}));
 }
 
 TEST(Wav, MakesARecipesClipOrSaysWhatIsWrong) {
