@@ -181,7 +181,8 @@ std::optional<int> Game::Start() {
         return 1;
     }
     data_ = std::move(created.value());
-    sound_ = std::make_unique<SoundManager>(audio_, data_->Config, data_->random());
+    sound_ = std::make_unique<SoundManager>(audio_, data_->Config, data_->random(),
+                                            options_.contentDir / "sound");
     support_ = std::make_unique<Support>(data_->random());
     context_.emplace(GameContext{ui_, *data_, gui_, *sound_, *support_, ui_.theme()});
     return std::nullopt;

@@ -1,19 +1,28 @@
 #include "managers/sound_manager.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/io/files.h"
 #include "core/util/log.h"
-#include "managers/sound_clips.h"
+#include "sound/wav.h"
 
 namespace qm {
 
 namespace {
 
-ui::AudioClip LoadClip(ui::AudioOutput& output, std::vector<std::uint8_t> wav) {
-    Result<ui::AudioClip> clip = output.Load(std::move(wav));
+// The clip made from the recipe file name.txt in the folder; an invalid clip, logged, when
+// the recipe cannot be read or made.
+ui::AudioClip LoadClip(ui::AudioOutput& output, const std::filesystem::path& recipes,
+                       const std::string& name) {
+    const std::string file = name + ".txt";
+    Result<std::string> text = ReadFileBytes(recipes / file);
+    Result<std::vector<std::uint8_t>> wav =
+        text ? sound::MakeClip(*text) : Result<std::vector<std::uint8_t>>(text.error());
+    Result<ui::AudioClip> clip = wav ? output.Load(std::move(wav.value())) : wav.error();
     if (!clip) {
-        log::Error(clip.message());
+        log::Error("声音 " + file + " 无法使用：" + clip.message());
         return {};
     }
     return *clip;
@@ -21,14 +30,17 @@ ui::AudioClip LoadClip(ui::AudioOutput& output, std::vector<std::uint8_t> wav) {
 
 }  // namespace
 
-SoundManager::SoundManager(ui::AudioOutput& output, ConfigData& config, Random& random)
+SoundManager::SoundManager(ui::AudioOutput& output, ConfigData& config, Random& random,
+                           const std::filesystem::path& recipes)
     : LiveInstance("SoundManager"), output_(output), config_(config), random_(random) {
     if (removed()) return;
-    musicClips = {LoadClip(output_, clips::CityTheme()), LoadClip(output_, clips::BattleTheme())};
-    soundClips = {LoadClip(output_, clips::FightStart()), LoadClip(output_, clips::FightEnd()),
-                  LoadClip(output_, clips::FightFit())};
+    musicClips = {LoadClip(output_, recipes, "city"), LoadClip(output_, recipes, "battle")};
+    soundClips = {LoadClip(output_, recipes, "fight_start"),
+                  LoadClip(output_, recipes, "fight_end"), LoadClip(output_, recipes, "fight_fit")};
+    interfaceClips = {LoadClip(output_, recipes, "click"), LoadClip(output_, recipes, "strike")};
     output_.SetVolume(ui::AudioChannel::Music, config.music);
     output_.SetVolume(ui::AudioChannel::Effects, config.sound);
+    output_.SetVolume(ui::AudioChannel::Interface, config.sound);
 }
 
 void SoundManager::PlayMusicByScene(std::string_view scene) {
@@ -54,6 +66,18 @@ void SoundManager::PlaySoundByScene(std::string_view scene) {
     } else {
         log::Error("未知的场景");
         StopSound();
+    }
+}
+
+void SoundManager::PlayInterfaceSound(std::string_view name) {
+    if (removed()) return;
+    if (name == "Click") {
+        output_.Play(ui::AudioChannel::Interface, interfaceClips[0], false);
+    } else if (name == "Strike") {
+        output_.Play(ui::AudioChannel::Interface, interfaceClips[1], false);
+    } else {
+        log::Error("未知的界面声音");
+        output_.Stop(ui::AudioChannel::Interface);
     }
 }
 
@@ -101,6 +125,7 @@ float SoundManager::soundVolume() const {
 void SoundManager::SetSoundVolume(float volume) {
     if (removed()) return;
     output_.SetVolume(ui::AudioChannel::Effects, volume);
+    output_.SetVolume(ui::AudioChannel::Interface, volume);
     config_.sound = output_.Volume(ui::AudioChannel::Effects);
 }
 

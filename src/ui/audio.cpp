@@ -50,7 +50,7 @@ Audio::Audio() {
         startedAudio_ = false;
         log::Warning("没有可用的音频设备，游戏静音运行：" + failure);
     }
-    for (AudioChannel c : {AudioChannel::Music, AudioChannel::Effects}) {
+    for (AudioChannel c : {AudioChannel::Music, AudioChannel::Effects, AudioChannel::Interface}) {
         SetVolume(c, 1);
     }
 }

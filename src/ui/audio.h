@@ -11,7 +11,9 @@ struct Mix_Chunk;
 
 namespace qm::ui {
 
-enum class AudioChannel { Music = 0, Effects = 1 };
+// Music loops; effects and the interface's sounds play once, each on a channel of its own so
+// that a click never cuts an effect short.
+enum class AudioChannel { Music = 0, Effects = 1, Interface = 2 };
 
 // A clip loaded into an output; meaningful only to the output that made it.
 struct AudioClip {
@@ -20,7 +22,7 @@ struct AudioClip {
     friend bool operator==(AudioClip, AudioClip) = default;
 };
 
-// Two channels, music and effects, each playing one clip at a time at its own volume.
+// The channels, each playing one clip at a time at its own volume.
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
@@ -36,7 +38,8 @@ public:
     virtual float Volume(AudioChannel channel) const = 0;
 };
 
-// The output on SDL_mixer: mixer channel 0 plays music and 1 effects. When no audio device
+// The output on SDL_mixer: mixer channel 0 plays music, 1 effects and 2 the interface's
+// sounds. When no audio device
 // opens, it logs one warning and goes on silently: every call behaves the same, is-playing
 // included, and nothing is heard. One at a time: the mixer is global.
 class Audio final : public AudioOutput {
@@ -77,7 +80,7 @@ private:
     const Channel& channel(AudioChannel c) const { return channels_[static_cast<std::size_t>(c)]; }
 
     std::vector<Clip> clips_;
-    std::array<Channel, 2> channels_{};
+    std::array<Channel, 3> channels_{};
     bool startedAudio_ = false;
     bool opened_ = false;
 };

@@ -37,7 +37,8 @@ public:
             return;
         }
         data = std::move(created.value());
-        sound = std::make_unique<SoundManager>(audio, data->Config, data->random());
+        sound = std::make_unique<SoundManager>(audio, data->Config, data->random(),
+                                               std::string(QM_CONTENT_DIR) + "/sound");
         support = std::make_unique<Support>(data->random());
         context.emplace(GameContext{d.ui(), *data, gui, *sound, *support, d.ui().theme()});
     }

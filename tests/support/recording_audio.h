@@ -55,8 +55,8 @@ public:
 
     std::vector<std::vector<std::uint8_t>> loaded;
     std::vector<Call> calls;
-    std::array<Playing, 2> channels{};
-    std::array<float, 2> volumes{1, 1};
+    std::array<Playing, 3> channels{};
+    std::array<float, 3> volumes{1, 1, 1};
 };
 
 }  // namespace qm::test

@@ -90,7 +90,7 @@ protected:
     std::unique_ptr<Audio> audio;
 };
 
-// With a device or without one, the game sees the same channels.
+// With a device or without one, the game sees the same channels, each apart from the others.
 TEST_P(Outputs, PlayStopAndIsPlayingPerChannel) {
     Result<AudioClip> clip = audio->Load(SineWav(3));
     ASSERT_TRUE(clip) << clip.message();
@@ -101,9 +101,15 @@ TEST_P(Outputs, PlayStopAndIsPlayingPerChannel) {
     EXPECT_FALSE(audio->IsPlaying(AudioChannel::Effects));
     audio->Play(AudioChannel::Effects, *clip, false);
     EXPECT_TRUE(audio->IsPlaying(AudioChannel::Effects));
+    EXPECT_FALSE(audio->IsPlaying(AudioChannel::Interface));
+    audio->Play(AudioChannel::Interface, *clip, false);
+    EXPECT_TRUE(audio->IsPlaying(AudioChannel::Interface));
 
     audio->Stop(AudioChannel::Music);
     EXPECT_FALSE(audio->IsPlaying(AudioChannel::Music));
+    EXPECT_TRUE(audio->IsPlaying(AudioChannel::Effects));
+    audio->Stop(AudioChannel::Interface);
+    EXPECT_FALSE(audio->IsPlaying(AudioChannel::Interface));
     EXPECT_TRUE(audio->IsPlaying(AudioChannel::Effects));
 
     // Playing again restarts; a clip the output never made stops the channel.
@@ -120,10 +126,12 @@ TEST_P(Outputs, PlayStopAndIsPlayingPerChannel) {
 TEST_P(Outputs, VolumesStayWithinZeroAndOneAndPerChannel) {
     EXPECT_FLOAT_EQ(audio->Volume(AudioChannel::Music), 1);
     EXPECT_FLOAT_EQ(audio->Volume(AudioChannel::Effects), 1);
+    EXPECT_FLOAT_EQ(audio->Volume(AudioChannel::Interface), 1);
     Result<AudioClip> clip = audio->Load(SineWav(3));
     ASSERT_TRUE(clip);
     auto mixed = [](AudioChannel c) { return Mix_Volume(static_cast<int>(c), -1); };
     audio->SetVolume(AudioChannel::Effects, 0.5f);
+    audio->SetVolume(AudioChannel::Interface, 0.25f);
     audio->Play(AudioChannel::Music, *clip, true);
     audio->Play(AudioChannel::Effects, *clip, true);
     const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {0, 0},    {1, 1},
@@ -136,8 +144,10 @@ TEST_P(Outputs, VolumesStayWithinZeroAndOneAndPerChannel) {
         }
     }
     EXPECT_FLOAT_EQ(audio->Volume(AudioChannel::Effects), 0.5f);
+    EXPECT_FLOAT_EQ(audio->Volume(AudioChannel::Interface), 0.25f);
     if (!audio->silent()) {
         EXPECT_EQ(mixed(AudioChannel::Effects), MIX_MAX_VOLUME / 2);
+        EXPECT_EQ(mixed(AudioChannel::Interface), MIX_MAX_VOLUME / 4);
     }
 }
 
