@@ -3,6 +3,7 @@
 #include "managers/gui_manager.h"
 #include "screens/gallery_animations.h"
 #include "screens/gallery_pictures.h"
+#include "screens/gallery_sounds.h"
 #include "screens/gallery_widgets.h"
 #include "ui/widgets.h"
 
@@ -16,7 +17,7 @@ using ui::Theme;
 
 const std::vector<GalleryScreen::Page>& GalleryScreen::Pages() {
     static const std::vector<Page> pages{
-        {"Widgets", "界面"}, {"Pictures", "图片"}, {"Animations", "动画"}};
+        {"Widgets", "界面"}, {"Pictures", "图片"}, {"Animations", "动画"}, {"Sounds", "声音"}};
     return pages;
 }
 
@@ -44,7 +45,8 @@ void GalleryScreen::Build(ui::Node& root) {
     const std::vector<std::function<std::unique_ptr<ui::Panel>()>> makers{
         [this] { return std::make_unique<GalleryWidgets>(game); },
         [this] { return std::make_unique<GalleryPictures>(game); },
-        [this] { return std::make_unique<GalleryAnimations>(game); }};
+        [this] { return std::make_unique<GalleryAnimations>(game); },
+        [this] { return std::make_unique<GallerySounds>(game); }};
     pages_.resize(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         Make(root, Child(pages[i].name, makers[i])

@@ -105,13 +105,33 @@ TEST_F(Gallery, TheAnimationsPagePlaysEachClipOnAClick) {
     EXPECT_EQ(town.picture, "city/town_4_towers");  // the largest there is
 }
 
+// Each clip plays on a click, on its own channel; the sliders move the volumes.
+TEST_F(Gallery, TheSoundsPagePlaysEachClip) {
+    d.ClickText("声音");
+    const auto& calls = world.audio.calls;
+    d.ClickText("战斗");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().channel, ui::AudioChannel::Music);
+    EXPECT_EQ(calls.back().clip, world.sound->musicClips[1]);
+    d.ClickText("获得奖励");
+    EXPECT_EQ(calls.back().channel, ui::AudioChannel::Effects);
+    EXPECT_EQ(calls.back().clip, world.sound->soundClips[2]);
+    d.ClickText("打击");
+    EXPECT_EQ(calls.back().channel, ui::AudioChannel::Interface);
+    EXPECT_TRUE(world.audio.IsPlaying(ui::AudioChannel::Effects));  // the effect goes on
+    EXPECT_EQ(d.Text("Playing"), "刚刚播放：打击");
+    d.Get("MusicVolume").As<ui::Slider>()->SetValue(0.25f, true);
+    EXPECT_FLOAT_EQ(world.data->Config.music, 0.25f);
+    d.Shot("gallery-sounds");
+}
+
 // Every page of the gallery fits, at both scales.
 TEST(GalleryPages, FitTheCanvasWithNothingCutOrOverlapping) {
     for (const float scale : {1.0f, 2.0f}) {
         test::UiDriver d(scale);
         test::GameWorld world(d);
         world.Open("Gallery");
-        for (const char* tab : {"图片", "动画"}) {
+        for (const char* tab : {"图片", "动画", "声音"}) {
             SCOPED_TRACE(std::string(tab) + (scale > 1 ? " at 200 %" : " at 100 %"));
             d.ClickText(tab);
             d.Frame(2);
