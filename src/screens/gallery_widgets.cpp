@@ -4,6 +4,7 @@
 
 #include "core/util/format.h"
 #include "managers/gui_manager.h"
+#include "screens/parts.h"
 #include "ui/chart.h"
 #include "ui/widgets.h"
 
@@ -59,9 +60,10 @@ Element GalleryWidgets::Texts() {
                          "行首。三零🎟️奖券开奖 · ⭐欧皇⭐！"),
                     Text("Small", Theme::Text::Small, "小字：每日产出与库存上限。"),
                     Text("Muted", Theme::Text::Muted, "提示：点击查看详情。"),
-                    Row("Figures", {Text("Good", Theme::Text::Good, "+12 粮食").NoWrap(),
-                                    Text("Bad", Theme::Text::Bad, "-3 金币").NoWrap(),
-                                    Text("Numbers", Theme::Text::Numbers, "1234/5000").NoWrap()})
+                    Row("Figures", {parts::Amount("Food", "bread", "+12", Theme::Text::Good),
+                                    parts::Amount("Money", "money", "-3", Theme::Text::Bad),
+                                    parts::Amount("Wood", "wood", "90/120"),
+                                    parts::Amount("People", "human", "57/60")})
                         .Gap(t.Space(2))})
         .Padding(t.Space(2.5f))
         .Gap(t.Space(1.5f));

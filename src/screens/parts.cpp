@@ -18,6 +18,13 @@ Element Header(const Theme& theme, std::string title, std::string hint) {
         .Align(ui::Align::Center);
 }
 
+Element Amount(std::string name, std::string_view key, std::string text, Theme::Text role) {
+    return Row(std::move(name), {Picture("Icon", "icon/" + std::string(key)).Size(24, 24),
+                                 Text("Value", role, std::move(text)).NoWrap()})
+        .Gap(4)
+        .Align(ui::Align::Center);
+}
+
 Element LegendItem(std::string name, ui::Color color, std::string text) {
     return Row(std::move(name), {Swatch("Swatch", color, 4)
                                      .Size(20, 20)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ui/layout.h"
 
@@ -9,6 +10,11 @@ namespace qm::parts {
 
 // The wood band across the top of a screen: its title on the left, a hint on the right.
 ui::layout::Element Header(const ui::Theme& theme, std::string title, std::string hint = {});
+
+// An amount with its resource's icon before it ("icon/<key>"), as labels show goods, money
+// and people; role picks the text's colour (Numbers, Good, Bad).
+ui::layout::Element Amount(std::string name, std::string_view key, std::string text,
+                           ui::Theme::Text role = ui::Theme::Text::Numbers);
 
 // The legend of a colour: a small swatch and its name.
 ui::layout::Element LegendItem(std::string name, ui::Color color, std::string text);
