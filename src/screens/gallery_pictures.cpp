@@ -64,8 +64,9 @@ void GalleryPictures::Build(ui::Node& root) {
     grid_.Build(
         *root.Find("Grid"),
         [](int slot) {
-            const float x = static_cast<float>(slot % kColumns) * kCellWidth;
-            const float y = static_cast<float>(slot / kColumns) * kCellHeight;
+            const int column = slot % kColumns, row = slot / kColumns;
+            const float x = static_cast<float>(column) * kCellWidth;
+            const float y = static_cast<float>(row) * kCellHeight;
             return Column("Cell" + std::to_string(slot),
                           {Picture("Picture", "").Size(kPicture, kPicture),
                            Text("Name", Theme::Text::Small).NoWrap().Center(),
