@@ -20,6 +20,7 @@
 #include "managers/support.h"
 #include "screens/game_context.h"
 #include "screens/scenes.h"
+#include "services/local_store.h"
 #include "ui/audio.h"
 #include "ui/interface.h"
 #include "ui/pictures.h"
@@ -140,6 +141,8 @@ private:
     ui::Audio audio_;
     std::unique_ptr<SoundManager> sound_;
     std::unique_ptr<Support> support_;
+    StoreSettings storeSettings_;
+    std::unique_ptr<LocalStore> store_;
     std::optional<GameContext> context_;
     std::optional<drive::Runner> script_;
     bool reported_ = false;
@@ -168,8 +171,9 @@ std::optional<int> Game::Start() {
         std::cerr << "quillmere: cannot read the tables: " << text.message() << '\n';
         return 1;
     }
-    DataManager::Options dm = DataManager::Options::InDataDir(
-        options_.dataDir.empty() ? ui::PreferencesFolder() : options_.dataDir);
+    const std::filesystem::path dataDir =
+        options_.dataDir.empty() ? ui::PreferencesFolder() : options_.dataDir;
+    DataManager::Options dm = DataManager::Options::InDataDir(dataDir);
     dm.tablesText = std::move(text.value());
     dm.seed = options_.seed;
     dm.isDebug = options_.debugCity;
@@ -184,7 +188,10 @@ std::optional<int> Game::Start() {
     sound_ = std::make_unique<SoundManager>(audio_, data_->Config, data_->random(),
                                             options_.contentDir / "sound");
     support_ = std::make_unique<Support>(data_->random());
-    context_.emplace(GameContext{ui_, *data_, gui_, *sound_, *support_, ui_.theme()});
+    storeSettings_ = {options_.storeClientId, options_.storeClientToken, options_.storeHost};
+    store_ = std::make_unique<LocalStore>(ui_, LocalStore::FileIn(dataDir));
+    context_.emplace(GameContext{ui_, *data_, gui_, *sound_, *support_, ui_.theme(), *store_,
+                                 storeSettings_, options_.contentDir});
     return std::nullopt;
 }
 

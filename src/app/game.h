@@ -16,6 +16,11 @@ struct GameOptions {
     std::filesystem::path contentDir;  // the table file, art and texts
     std::filesystem::path tablesFile;  // empty: contentDir/tables.json
     std::string serverAddress = "http://127.0.0.1:8090/";  // the backend, ends with "/"
+    // The store account's client: settings of the install, none built in. The token is a
+    // secret, never logged or shown.
+    std::string storeClientId;
+    std::string storeClientToken;
+    std::string storeHost;
     bool debugCity = false;
     bool fullscreen = false;
     bool headless = false;

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -21,6 +22,17 @@ std::string CheckServer(const std::string& url) {
     return {};
 }
 
+// The store's client token: a secret of 40 letters and digits, or none.
+std::string CheckStoreToken(const std::string& token) {
+    const bool alphanumeric = std::all_of(token.begin(), token.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    if (!token.empty() && (token.size() != 40 || !alphanumeric)) {
+        return "the store client token must be 40 letters and digits";  // never the token itself
+    }
+    return {};
+}
+
 // Reads the command line and runs the game.
 int Run(int argc, char** argv) {
     qm::GameOptions options;
@@ -32,6 +44,13 @@ int Run(int argc, char** argv) {
     app.add_option("--server", options.serverAddress,
                    "base address of the cloud-save server (default http://127.0.0.1:8090/)")
         ->check([](const std::string& url) { return CheckServer(url); });
+    app.add_option("--store-client-id", options.storeClientId,
+                   "the store account's client id (default: none)");
+    app.add_option("--store-client-token", options.storeClientToken,
+                   "the store account's client token, a secret (default: none)")
+        ->check([](const std::string& token) { return CheckStoreToken(token); });
+    app.add_option("--store-host", options.storeHost,
+                   "the store account service's server host (default: none)");
     app.add_flag("--debug-city", options.debugCity, "new cities are the rich debug city");
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen (F11 toggles)");
     app.add_option("--scene", options.scene,

@@ -1,7 +1,6 @@
 #include "managers/data_manager.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "core/io/files.h"
 #include "core/io/save_text.h"
@@ -10,26 +9,18 @@
 namespace qm {
 namespace {
 
-std::string LocalStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
-
 // The settings file's contents, or defaults when it is missing or cannot be read. A broken
 // file is kept aside for a fault report rather than failing every later start the same way.
-ConfigData ReadSettingsAtStart(const std::filesystem::path& path,
-                               std::optional<std::string>& error) {
+ConfigData ReadSettingsAtStart(const std::filesystem::path& path, std::optional<std::string>& error,
+                               std::optional<std::filesystem::path>& keptAs) {
     if (path.empty() || !FileExists(path)) return ConfigData{};
     Result<ConfigData> read = ReadSettingsFile(path);
     if (read) return std::move(read.value());
     std::string message = read.message();
-    Result<std::filesystem::path> aside = MoveAside(path, LocalStamp());
+    Result<std::filesystem::path> aside = MoveAside(path, LocalFileStamp());
     if (aside) {
         message += "; kept as " + aside->string();
+        keptAs = *aside;
     } else {
         message += "; could not move it aside: " + aside.message();
     }
@@ -50,7 +41,8 @@ DataManager::Options DataManager::Options::InDataDir(const std::filesystem::path
 Result<std::unique_ptr<DataManager>> DataManager::Create(Options options, Dialogs& dialogs,
                                                          AppControl& app) {
     std::optional<std::string> settingsError;
-    ConfigData settings = ReadSettingsAtStart(options.settingsFile, settingsError);
+    std::optional<std::filesystem::path> settingsKeptAs;
+    ConfigData settings = ReadSettingsAtStart(options.settingsFile, settingsError, settingsKeptAs);
     // The tables' derivation draws from the game's one source before the first city does.
     Random random(options.seed);
     Result<GlobalExcel> tables = LoadTables(options.tablesText, random);
@@ -58,6 +50,7 @@ Result<std::unique_ptr<DataManager>> DataManager::Create(Options options, Dialog
     auto manager = std::unique_ptr<DataManager>(
         new DataManager(std::move(options), random, std::move(tables.value()), std::move(settings),
                         std::move(settingsError), dialogs, app));
+    manager->settingsKeptAs_ = std::move(settingsKeptAs);
     manager->UpgradeURL(manager->Config.urlChoice);
     if (!manager->Config.userToken.empty()) manager->RefreshUserInfo(false);
     if (app.ActiveScene() != manager->firstScene_) app.LoadScene(manager->firstScene_);

@@ -91,8 +91,11 @@ public:
     void UpgradeURL(int choice);
     void RefreshUserInfo(bool loadSave);
 
-    // Why the settings file could not be read at start, for the title screen to tell.
+    // Why the settings file could not be read at start, and where the broken file was kept,
+    // for the title screen to tell (once: settingsLoadErrorTold).
     const std::optional<std::string>& settingsLoadError() const { return settingsLoadError_; }
+    const std::optional<std::filesystem::path>& settingsKeptAs() const { return settingsKeptAs_; }
+    bool settingsLoadErrorTold = false;
 
     // The events screens redraw on, keyed so a screen registers once. Every listener has an
     // owner (its screen's node token): once the owner is gone the listener is never called
@@ -143,6 +146,7 @@ private:
     GlobalExcel excel_;
     CoreServices services_;
     std::optional<std::string> settingsLoadError_;
+    std::optional<std::filesystem::path> settingsKeptAs_;
     Event dayEvent_;
     Event monthEvent_;
     float configSavingTime_ = 0;

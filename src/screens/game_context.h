@@ -1,11 +1,15 @@
 #pragma once
 
+#include <filesystem>
+
 namespace qm {
 
 class DataManager;
 class GUIManager;
 class SoundManager;
 class Support;
+class StoreAccount;
+struct StoreSettings;
 
 namespace ui {
 class Interface;
@@ -20,6 +24,11 @@ struct GameContext {
     SoundManager& sound;
     Support& support;
     const ui::Theme& theme;
+    // The store account's client and the install's settings for it.
+    StoreAccount& store;
+    const StoreSettings& storeSettings;
+    // The content folder: the tables, the tips and the credits.
+    std::filesystem::path contentDir;
 };
 
 }  // namespace qm

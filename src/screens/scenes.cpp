@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "screens/credits_screen.h"
 #include "screens/gallery_screen.h"
+#include "screens/main_screen.h"
 #include "screens/path_test_board_screen.h"
 #include "ui/interface.h"
 
@@ -15,6 +17,8 @@ std::unique_ptr<ui::Panel> Make(GameContext& game) {
 }
 
 constexpr std::array kScenes{
+    SceneEntry{"Main", &Make<Main>, false},
+    SceneEntry{"Credits", &Make<Credits>, false},
     SceneEntry{"Faker", &Make<PathTestBoardScreen>, true},
     SceneEntry{"Gallery", &Make<GalleryScreen>, true},
 };

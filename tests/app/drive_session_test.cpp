@@ -11,12 +11,18 @@ namespace {
 // The real game, headless, playing a script on the route-search test board.
 class DriveSession : public ::testing::Test {
 protected:
-    test::ToolRun Play(const std::string& script) {
+    // scene empty: the game's own first scene.
+    test::ToolRun Play(const std::string& script, const std::string& scene = "Faker") {
         dir.Write("script.txt", script);
         return test::RunProgram(
             std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + QM_GAME_PATH,
-            "--scene Faker --seed 7 --data-dir " + (dir / "data") + " --drive " +
-                (dir / "script.txt"));
+            (scene.empty() ? std::string() : "--scene " + scene + " ") + "--seed 7 --data-dir " +
+                (dir / "data") + " --drive " + (dir / "script.txt"));
+    }
+    nlohmann::json Tree(const std::string& file) {
+        Result<std::string> text = ReadFileBytes(dir / file);
+        EXPECT_TRUE(text) << text.message();
+        return nlohmann::json::parse(text ? *text : std::string(), nullptr, false);
     }
     // The first node named name, depth-first.
     static const nlohmann::json* Named(const nlohmann::json& node, const std::string& name) {
@@ -95,6 +101,22 @@ TEST_F(DriveSession, EscapeIsTheGamesBackKey) {
     EXPECT_EQ(apart.code, 0) << apart.err;
 }
 
+// Without --scene the game opens on the title, whose credits lead back to it.
+TEST_F(DriveSession, TheGameStartsOnTheTitle) {
+    const test::ToolRun run = Play("dump " + (dir / "title.json") +
+                                       "\nclick \"制作人员\"\nframes 80\nclick \"返 回\"\n"
+                                       "frames 2\ndump " +
+                                       (dir / "again.json") + "\n",
+                                   "");
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const char* file : {"title.json", "again.json"}) {
+        const nlohmann::json tree = Tree(file);
+        const nlohmann::json* version = Named(tree, "miniVer");
+        ASSERT_TRUE(version) << file;
+        EXPECT_EQ((*version)["text"], "70");
+    }
+}
+
 // The game's command line: a wrong option is refused with 2 before anything opens.
 TEST_F(DriveSession, AWrongServerAddressIsRefused) {
     const test::ToolRun run =
@@ -102,6 +124,16 @@ TEST_F(DriveSession, AWrongServerAddressIsRefused) {
                          "--server ftp://example.test/ --data-dir " + (dir / "data"));
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("must start with http:// or https://"), std::string::npos) << run.err;
+}
+
+// The store's client token is refused unless it is 40 letters and digits, without being echoed.
+TEST_F(DriveSession, AMalformedStoreTokenIsRefusedWithoutShowingIt) {
+    const test::ToolRun run =
+        test::RunProgram(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + QM_GAME_PATH,
+                         "--store-client-token secret-but-short --data-dir " + (dir / "data"));
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("40 letters and digits"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("secret-but-short"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -13,21 +13,29 @@
 #include "managers/support.h"
 #include "screens/game_context.h"
 #include "screens/scenes.h"
+#include "services/local_store.h"
 #include "support/recording_audio.h"
 #include "support/ui_driver.h"
 
 namespace qm::test {
 
 // The whole game around a headless interface, as the game builds it: the real managers on the
-// game's own tables (no files are written), the recording audio output, and every scene
-// registered. Scenes are opened through the interface, as the game does.
+// game's own tables, the local store, the recording audio output, and every scene registered.
+// Without a data folder no files are written (the store keeps its profile in memory); with
+// one, the city, the settings and the store's profile live there as in the game. Scenes are
+// opened through the interface, as the game does.
 class GameWorld final : public AppControl {
 public:
-    explicit GameWorld(UiDriver& driver, std::uint64_t seed = 1) : d(driver), gui(driver.ui()) {
+    explicit GameWorld(UiDriver& driver, std::uint64_t seed = 1,
+                       const std::filesystem::path& dataDir = {})
+        : d(driver),
+          gui(driver.ui()),
+          store(driver.ui(), dataDir.empty() ? dataDir : LocalStore::FileIn(dataDir)) {
         RegisterScenes(d.ui(), [this]() -> GameContext& { return *context; });
         Result<std::string> tables = ReadFileBytes(std::string(QM_CONTENT_DIR) + "/tables.json");
         if (!tables) ADD_FAILURE() << tables.message();
         DataManager::Options options;
+        if (!dataDir.empty()) options = DataManager::Options::InDataDir(dataDir);
         options.tablesText = tables ? tables.value() : std::string();
         options.seed = seed;
         options.firstScene = {};  // the test opens what it looks at
@@ -40,7 +48,8 @@ public:
         sound = std::make_unique<SoundManager>(audio, data->Config, data->random(),
                                                std::string(QM_CONTENT_DIR) + "/sound");
         support = std::make_unique<Support>(data->random());
-        context.emplace(GameContext{d.ui(), *data, gui, *sound, *support, d.ui().theme()});
+        context.emplace(GameContext{d.ui(), *data, gui, *sound, *support, d.ui().theme(), store,
+                                    storeSettings, QM_CONTENT_DIR});
     }
     ~GameWorld() override { d.ui().Shutdown(); }
     GameWorld(const GameWorld&) = delete;
@@ -60,6 +69,8 @@ public:
 
     UiDriver& d;
     GUIManager gui;
+    LocalStore store;
+    StoreSettings storeSettings;
     std::unique_ptr<DataManager> data;
     RecordingAudio audio;
     std::unique_ptr<SoundManager> sound;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <system_error>
 
 #include "core/util/log.h"
@@ -189,6 +190,15 @@ Result<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::
     }
     return Error{fmt::format("cannot move {} aside: {} names starting {} are taken", path.string(),
                              kMaxAsideTries, base.string())};
+}
+
+std::string LocalFileStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
 }
 
 Status CreateDirectories(const std::filesystem::path& dir) {

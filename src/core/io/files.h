@@ -30,6 +30,8 @@ Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
 // Keeps a file that could not be read by renaming it to `path + ".broken-" +
 // stamp`, with "-2", "-3", ... appended if that name is taken. Returns the new path.
 Result<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view stamp);
+// The stamp for MoveAside: the local time now, as "YYYYMMDD-HHMMSS".
+std::string LocalFileStamp();
 
 // Like `mkdir -p`: fine if the folder already exists. An empty path is the current folder
 // (the parent of a bare file name), so there is nothing to create.
