@@ -153,8 +153,7 @@ private:
 
 std::string Game::FirstScene() const {
     if (!options_.scene.empty()) return options_.scene;
-    // Until the title is there, the game opens on the developer's test board.
-    return ui_.HasScene("Main") ? "Main" : "Faker";
+    return "Main";
 }
 
 std::optional<int> Game::Start() {
@@ -179,6 +178,7 @@ std::optional<int> Game::Start() {
     dm.isDebug = options_.debugCity;
     dm.serverAddress = options_.serverAddress;
     dm.firstScene = first;
+    dm.loadCity = first == "City";  // --scene City: straight into the saved or a new city
     Result<std::unique_ptr<DataManager>> created = DataManager::Create(std::move(dm), gui_, *this);
     if (!created) {
         std::cerr << "quillmere: " << created.message() << '\n';

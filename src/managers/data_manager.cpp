@@ -53,6 +53,9 @@ Result<std::unique_ptr<DataManager>> DataManager::Create(Options options, Dialog
     manager->settingsKeptAs_ = std::move(settingsKeptAs);
     manager->UpgradeURL(manager->Config.urlChoice);
     if (!manager->Config.userToken.empty()) manager->RefreshUserInfo(false);
+    if (manager->loadCity_) {
+        if (Status loaded = manager->LoadSave(); !loaded) return loaded.error();
+    }
     if (app.ActiveScene() != manager->firstScene_) app.LoadScene(manager->firstScene_);
     return manager;
 }
@@ -65,6 +68,7 @@ DataManager::DataManager(Options options, const Random& random, GlobalExcel tabl
       settingsFile_(std::move(options.settingsFile)),
       serverAddress_(std::move(options.serverAddress)),
       firstScene_(std::move(options.firstScene)),
+      loadCity_(options.loadCity),
       account_(options.account),
       app_(app),
       random_(random),

@@ -51,6 +51,9 @@ public:
         bool isDebug = false;  // new cities are debug cities: the switch's only home
         AccountService* account = nullptr;
         std::string firstScene = "Main";  // the scene the start switches to
+        // The first scene plays the city itself (a start past the title): the saved city is
+        // loaded before it opens, or a new one made and written when there is none.
+        bool loadCity = false;
 
         // The two files in the persistent data folder.
         static Options InDataDir(const std::filesystem::path& dir);
@@ -58,8 +61,9 @@ public:
 
     // The start: the settings file (or defaults; a broken one is moved aside), the server
     // address, the account refresh when a token is stored, the tables, a first new city,
-    // and the first scene (the title, unless the options name another). Fails only when the
-    // tables cannot be used.
+    // and the first scene (the title, unless the options name another). Fails when the
+    // tables cannot be used, or when loadCity is asked for and the city file cannot be read
+    // or the new city written (the file is then left as it is).
     static Result<std::unique_ptr<DataManager>> Create(Options options, Dialogs& dialogs,
                                                        AppControl& app);
 
@@ -140,6 +144,7 @@ private:
     std::filesystem::path settingsFile_;
     std::string serverAddress_;
     std::string firstScene_;
+    bool loadCity_;
     AccountService* account_;
     AppControl& app_;
     Random random_;

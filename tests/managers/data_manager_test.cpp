@@ -25,12 +25,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir.parent_path().parent_path()); }
 
-    std::unique_ptr<DataManager> Start() {
+    Result<std::unique_ptr<DataManager>> Create(bool loadCity) {
         DataManager::Options options = DataManager::Options::InDataDir(dir);
         options.tablesText = test::ReadFixture("tables_min.json");
         options.seed = 5;
-        Result<std::unique_ptr<DataManager>> manager =
-            DataManager::Create(std::move(options), dialogs, app);
+        options.loadCity = loadCity;
+        if (loadCity) options.firstScene = "City";
+        return DataManager::Create(std::move(options), dialogs, app);
+    }
+    std::unique_ptr<DataManager> Start(bool loadCity = false) {
+        Result<std::unique_ptr<DataManager>> manager = Create(loadCity);
         if (!manager) ADD_FAILURE() << manager.message();
         return manager ? std::move(manager.value()) : nullptr;
     }
@@ -137,6 +141,33 @@ TEST_F(GameFiles, AnUnreadableCityFileIsLeftAloneAndReported) {
         EXPECT_EQ(Bytes(manager->cityFile()), bad);
         EXPECT_FLOAT_EQ(manager->Save.human, 77);
     }
+}
+
+// A start straight into the city: the saved city before the scene opens, or a new one written.
+TEST_F(GameFiles, AStartInTheCityLoadsTheSavedCityOrWritesANewOne) {
+    auto first = Start(/*loadCity=*/true);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(fs::exists(first->cityFile()));
+    EXPECT_EQ(app.loads, std::vector<std::string>{"City"});
+    first->Save.human = 42.5f;
+    ASSERT_TRUE(first->StoreSave());
+    first.reset();
+
+    auto again = Start(/*loadCity=*/true);
+    ASSERT_TRUE(again);
+    EXPECT_FLOAT_EQ(again->Save.human, 42.5f);
+    auto title = Start();  // the title's start leaves the file for LoadGame
+    EXPECT_FLOAT_EQ(title->Save.human, 5);
+}
+
+// The start then fails with the reason, and the file stays as it was.
+TEST_F(GameFiles, AStartInTheCityStopsOnAnUnreadableCityFile) {
+    ASSERT_TRUE(CreateDirectories(dir));
+    ASSERT_TRUE(WriteFileAtomic(dir / "save.data", "not a save", FileAccess::Shared));
+    Result<std::unique_ptr<DataManager>> manager = Create(/*loadCity=*/true);
+    ASSERT_FALSE(manager);
+    EXPECT_NE(manager.message().find("save.data"), std::string::npos) << manager.message();
+    EXPECT_EQ(Bytes(dir / "save.data"), "not a save");
 }
 
 TEST_F(GameFiles, SettingsAreWrittenCompactForTheOwnerOnly) {

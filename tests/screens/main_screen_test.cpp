@@ -201,6 +201,28 @@ TEST_F(Title, LoadGameWithoutACityFileWritesANewOne) {
     EXPECT_EQ(d().ui().ActiveScene(), "City");
 }
 
+// The data folder outlives the world: a city played and quit is the one a new start loads.
+TEST_F(Title, ACityQuitIsLoadedAgainAfterARestart) {
+    Start();
+    d().Click("NewGame");
+    d().Click("Confirm/Sure");
+    d().Click("Confirm/Sure");  // with the tutorial
+    ASSERT_EQ(d().ui().ActiveScene(), "City");
+    data().Save.resource["money"] = 777;
+    data().Save.tutorial = 2;
+    data().OnApplicationQuit();  // writes the city, as quitting from the city does
+    world.reset();
+    driver.reset();
+
+    Start();
+    EXPECT_NE(data().Save.resource.get("money"), 777);  // a start makes a fresh city first
+    d().Click("LoadGame");
+    EXPECT_EQ(d().ui().ActiveScene(), "City");
+    EXPECT_FLOAT_EQ(data().Save.resource.get("money"), 777);
+    EXPECT_EQ(data().Save.tutorial, 2);
+    EXPECT_EQ(ReadLocalStoreFile(LocalStore::FileIn(folder))->plays, 2);
+}
+
 TEST_F(Title, CopySaveDataPutsTheIndentedSaveOnTheClipboard) {
     Start();
     WriteCity(4321);
