@@ -288,7 +288,6 @@ TEST_F(Title, ABrokenSettingsFileIsToldOnceWithTheProblemAndWhereItWasKept) {
               std::string::npos)
         << text;
     EXPECT_EQ(Bytes(*data().settingsKeptAs()), "broken settings");
-    d().Shot("title-broken-settings");
     d().Click("Alert/Close");
     d().Click("GotoCredits");
     world->Open("Main");
@@ -335,7 +334,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Title, ALoginShowsTheAccountControlWhichQueriesTheProfileAgain) {
     Start();
     d().Click("TapQuickLogin");
-    d().Shot("title-login-window");
     d().Click("StoreLoginWindow/Name");
     d().Type("城主");
     d().Click("StoreLoginWindow/Sure");
@@ -361,21 +359,39 @@ TEST_F(Title, TheStoreSettingsReachTheClientAndTheTokenNeverTheLog) {
         EXPECT_EQ(line.find("0123456789abcdefghij"), std::string::npos) << line;
 }
 
-class TitleLayout : public Title, public ::testing::WithParamInterface<float> {};
+class TitleLayout : public Title, public ::testing::WithParamInterface<float> {
+protected:
+    // Lets the screen settle, keeps a picture of it, and checks its layout.
+    void Look(const std::string& name) {
+        d().Frame(2);
+        d().Shot(name + (GetParam() > 1 ? "-200" : "-100"));
+        const std::vector<std::string> problems = ui::CheckLayout(*d().ui().root());
+        EXPECT_TRUE(problems.empty()) << name << ": " << ::testing::PrintToString(problems);
+    }
+};
 
-// The title with the login window open and with the broken-settings alert.
-TEST_P(TitleLayout, FitsWithItsWindowsOpen) {
+// The title in each of its states and with each of its pop-ups.
+TEST_P(TitleLayout, FitsInEachStateAndWithEachPopUp) {
     std::ofstream(folder / "config.data", std::ios::binary) << "broken settings";
     Start(GetParam());
-    d().Frame(2);
-    std::vector<std::string> problems = ui::CheckLayout(*d().ui().root());
-    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    std::ofstream(cityFile(), std::ios::binary) << "not a city at all";
+    Look("title-broken-settings");
+    d().Click("Alert/Close");
+    d().Click("LoadGame");
+    Look("title-broken-city");
     d().Click("Alert/Close");
     d().Click("TapQuickLogin");
-    d().Frame(2);
-    d().Shot(GetParam() > 1 ? "title-login-200" : "title-login-100");
-    problems = ui::CheckLayout(*d().ui().root());
-    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    Look("title-login");
+    d().Click("StoreLoginWindow/Name");
+    d().Type("城主");
+    d().Click("StoreLoginWindow/Sure");
+    d().Frame();
+    d().Click("LoginGame");
+    Look("title-logged-in");
+    d().Click("NewGame");
+    Look("title-overwrite");
+    d().Click("Confirm/Sure");
+    Look("title-inquiry");
 }
 
 INSTANTIATE_TEST_SUITE_P(Title, TitleLayout, ::testing::Values(1.0f, 2.0f),
