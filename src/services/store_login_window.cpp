@@ -61,7 +61,7 @@ void StoreLoginWindow::Build(ui::Node& root) {
                          {Text("Info", Theme::Text::Body,
                                "这是本机的离线账号，不连接网络。输入昵称即可登录，下次会记住它。"),
                           Input("Name", "昵称").Bind(input_),
-                          Text("Hint", Theme::Text::Bad).Hidden().Bind(hint_)})
+                          Text("Hint", Theme::Text::Bad).Hidden().Bind(hint_).Bind(hintNode_)})
                       .Padding(t.Space(3))
                       .Gap(t.Space(1.5f)),
                   Row("Buttons",
@@ -83,7 +83,7 @@ void StoreLoginWindow::Confirm() {
     const std::string name = Utf16Prefix(Trimmed(input_->text), kStoreNameLimit);
     if (name.empty()) {
         hint_->text = "请先输入昵称。";
-        if (ui::Node* hint = node().Find("Hint")) hint->visible = true;
+        hintNode_->visible = true;
         return;
     }
     Finish(name);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/node.h"
 #include "ui/panel.h"
 
 namespace qm {
@@ -30,6 +31,11 @@ public:
     // Logs in with the typed name; an empty one is refused with a hint and the window stays.
     void Confirm();
     void Cancel();
+    // Escape cancels, as the cancel button does.
+    bool Back() override {
+        Cancel();
+        return true;
+    }
 
 private:
     void Finish(std::optional<std::string> name);
@@ -38,6 +44,7 @@ private:
     Done done_;
     ui::TextInput* input_ = nullptr;
     ui::Label* hint_ = nullptr;
+    ui::NodeRef hintNode_;
 };
 
 }  // namespace qm

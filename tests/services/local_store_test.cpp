@@ -91,6 +91,14 @@ TEST_F(Store, CancellingTheWindowOrLeavingItsSceneFailsWithTheCancelCode) {
     EXPECT_FALSE(cancelled->value().ok());
     EXPECT_EQ(cancelled->value().failure.code, kStoreLoginCancelled);
 
+    Answer<StoreLogin> escaped = store.Login();
+    d.Frame();
+    EXPECT_TRUE(d.ui().Back());  // Escape takes the window's cancel button
+    d.Frame();
+    ASSERT_TRUE(escaped->ready());
+    EXPECT_EQ(escaped->value().failure.code, kStoreLoginCancelled);
+    EXPECT_FALSE(d.Has("StoreLoginWindow"));
+
     Answer<StoreLogin> left = store.Login();
     d.Frame();
     d.OpenEmptyScene();  // the window ends with its scene
