@@ -26,8 +26,9 @@ constexpr float kMenuTop = 480, kMenuWidth = 640, kPlayWidth = 240, kMoreWidth =
 constexpr float kRemindRate = 1.8f;
 
 constexpr std::string_view kGameName = "翎泽";
+// The written text had "/n" where a line break was meant; players saw it literally.
 constexpr std::string_view kInquiry =
-    "我们听说了您的事迹，如果有需要，我们会让行政部门派遣新的指导官。/n（完成教程每个步骤都会"
+    "我们听说了您的事迹，如果有需要，我们会让行政部门派遣新的指导官。\n（完成教程每个步骤都会"
     "获得一些资源；若无需教程，将一次性获得金币1000枚、土地60块。备注：新人请先玩教程）";
 
 // The tips file: {"dissuasionList": [...]}.

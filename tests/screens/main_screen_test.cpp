@@ -155,7 +155,7 @@ TEST_P(NewCity, IsWrittenThenStartsWithTheChoiceAndEntersTheCity) {
     EXPECT_EQ(Info(), "正在新建存档");
     EXPECT_EQ(d().Text("Confirm/TitleBand/Title"), "来自王国的询问");
     EXPECT_EQ(d().Text("Confirm/Info"),
-              "我们听说了您的事迹，如果有需要，我们会让行政部门派遣新的指导官。/n（完成教程每个步"
+              "我们听说了您的事迹，如果有需要，我们会让行政部门派遣新的指导官。\n（完成教程每个步"
               "骤都会获得一些资源；若无需教程，将一次性获得金币1000枚、土地60块。备注：新人请先玩"
               "教程）");
     EXPECT_EQ(d().Text("Confirm/Cancel"), "放 弃");
