@@ -20,15 +20,16 @@ namespace qm::test {
 
 // The whole game around a headless interface, as the game builds it: the real managers on the
 // game's own tables (no files are written), the recording audio output, and every scene
-// registered. Scenes are opened through the interface, as the game does.
+// registered. Scenes are opened through the interface, as the game does. A test that needs
+// exact numbers hands in tables of its own.
 class GameWorld final : public AppControl {
 public:
-    explicit GameWorld(UiDriver& driver, std::uint64_t seed = 1) : d(driver), gui(driver.ui()) {
+    explicit GameWorld(UiDriver& driver, std::uint64_t seed = 1, std::string tablesText = {})
+        : d(driver), gui(driver.ui()) {
         RegisterScenes(d.ui(), [this]() -> GameContext& { return *context; });
-        Result<std::string> tables = ReadFileBytes(std::string(QM_CONTENT_DIR) + "/tables.json");
-        if (!tables) ADD_FAILURE() << tables.message();
+        if (tablesText.empty()) tablesText = ShippedTables();
         DataManager::Options options;
-        options.tablesText = tables ? tables.value() : std::string();
+        options.tablesText = std::move(tablesText);
         options.seed = seed;
         options.firstScene = {};  // the test opens what it looks at
         auto created = DataManager::Create(std::move(options), gui, *this);
@@ -45,6 +46,13 @@ public:
     ~GameWorld() override { d.ui().Shutdown(); }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
+
+    // The game's own table file.
+    static std::string ShippedTables() {
+        Result<std::string> tables = ReadFileBytes(std::string(QM_CONTENT_DIR) + "/tables.json");
+        if (!tables) ADD_FAILURE() << tables.message();
+        return tables ? tables.value() : std::string();
+    }
 
     // Switches to the scene and runs the frames that show it.
     void Open(const std::string& scene, int frames = 2) {
