@@ -85,7 +85,7 @@ void BuildingSlot::Refresh(const BuildingItemFormat* item,
     _item = item;
     buildingID = item->index;
     title->text = item->title;
-    RefreshNumber();  // its cost text is in the description, which the rules build whole
+    RefreshNumber();  // its cost text is part of the description, which the rules build whole
     description = actions::BuildingDescription(city, buildingID);
     image->picture = item->path;
     node().visible = true;
@@ -122,6 +122,7 @@ void Building::Build(ui::Node& root) {
                    .Gap(t.Space(3)));
     MakeEntries(*root.Find("BuildList"));
     area = root.Find("BuildArea/Value")->As<ui::Label>();
+    area->flash = true;  // it moves only when the player builds or demolishes
 
     game.data.pause = false;
     if (ui::Node* parent = root.parent()) game.gui.RefreshNewScene(*parent);
@@ -159,7 +160,8 @@ Element Building::Pager() {
                     .Height(kBarHeight)
                     .Bind(next_),
                 Box("BuildPagerSpace").Fill(),
-                parts::Amount("BuildArea", "area", "", Theme::Text::Body)})
+                parts::Amount("BuildArea", "area", "", Theme::Text::Body)
+                    .Tooltip("未被建筑占用的领土：修建时占用，拆除后归还")})
         .Height(kBarHeight)
         .Gap(t.Space(1.5f))
         .Align(ui::Align::Center);
@@ -217,7 +219,9 @@ void Building::MakeEntries(ui::Node& list) {
 }
 
 void Building::RefreshShow() {
-    slots_.Refresh();  // the counts, and the descriptions at today's prices
+    // The descriptions keep the prices they were filled with; a refill (tab, page) renews them.
+    for (BuildingSlot* entry : buildingItemList)
+        entry->RefreshNumber();
     area->text = Format("空闲领土：{0:F1}", game.data.Save.areaIdle);
     ShowChosen();
 }
@@ -255,6 +259,21 @@ void Building::ChangeCategory(int id) {
     });
     slots_.SetPage(0);
     ShowPage();
+}
+
+bool Building::KeyPressed(SDL_Keycode key, Uint16 /*mods*/) {
+    switch (key) {
+        case SDLK_LEFT:
+        case SDLK_PAGEUP:
+            ChangePage(true);
+            return true;
+        case SDLK_RIGHT:
+        case SDLK_PAGEDOWN:
+            ChangePage(false);
+            return true;
+        default:
+            return false;
+    }
 }
 
 void Building::ChangePage(bool isLeft) {

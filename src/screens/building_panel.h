@@ -61,8 +61,10 @@ public:
     // Lays the page out and starts it: the clock runs, pop-ups go over this scene, the first
     // category is open and the page redraws on every day.
     void Build(ui::Node& root) override;
-    // The counts, today's prices and the idle land.
+    // The counts and the idle land; the descriptions keep the prices they were filled with.
     void RefreshShow() override;
+    // The arrow and page keys turn the pages.
+    bool KeyPressed(SDL_Keycode key, Uint16 mods) override;
 
     void ChangeCategory(int id);
     void ChangePage(bool isLeft);

@@ -180,6 +180,35 @@ INSTANTIATE_TEST_SUITE_P(Construction, ConstructionTabs,
                                            TabCase{"Empty", 3, 0, 1}),
                          test::CaseName());
 
+TEST(Construction, TheArrowAndPageKeysTurnThePagesWhileThePageIsShownAndFree) {
+    Page p;
+    Building& page = p.Open();
+    p.d.Click("BuildTab2");  // three pages
+    const std::vector<BuildingItemFormat>& rows = *page.SwitchBuildingList(2);
+    p.d.Key(SDLK_RIGHT);
+    EXPECT_EQ(page.nowPage, 2);
+    p.d.Key(SDLK_PAGEDOWN);
+    p.d.Key(SDLK_RIGHT);  // past the last page: nothing
+    EXPECT_EQ(page.nowPage, 3);
+    EXPECT_EQ(Shown(p), Titles(rows, 2 * Building::kPerPage, Building::kPerPage));
+    p.d.Key(SDLK_LEFT);
+    p.d.Key(SDLK_PAGEUP);
+    EXPECT_EQ(page.nowPage, 1);
+
+    // Under a pop-up the keys are not the page's.
+    p.city().building[static_cast<std::size_t>(rows[0].index)] = 0;
+    p.d.Click("DestroyButton");
+    ASSERT_TRUE(p.d.Has("Alert"));
+    p.d.Key(SDLK_RIGHT);
+    EXPECT_EQ(page.nowPage, 1);
+    p.d.Click("Alert/Close");
+    // Nor while the menu shows another page.
+    page.node().visible = false;
+    p.d.Frame();
+    p.d.Key(SDLK_RIGHT);
+    EXPECT_EQ(page.nowPage, 1);
+}
+
 TEST(Construction, AnEmptyTabLeavesNothingToBuildOrDemolish) {
     Page p;
     p.Open();
@@ -263,19 +292,49 @@ protected:
     Page p;
 };
 
-TEST_F(ConstructionActions, EachBuildCostsMoreAndTheDescriptionShowsTheNextPrice) {
+TEST_F(ConstructionActions, EachBuildCostsMoreAndTheDescriptionKeepsItsPriceUntilRefilled) {
     Open();
-    EXPECT_NE(p.d.Text("BuildDescription").find("【建筑成本】金币 x 100，"), std::string::npos);
+    const std::string first = "【建筑成本】金币 x 100，木料 x 5，石材 x 6。";
+    EXPECT_NE(p.d.Text("BuildDescription").find(first), std::string::npos);
     p.d.Click("BuildButton");
-    EXPECT_NE(p.d.Text("BuildDescription").find("【建筑成本】金币 x 110，"), std::string::npos);
     p.d.Click("BuildButton");
-    EXPECT_NE(p.d.Text("BuildDescription").find("【建筑成本】金币 x 121，"), std::string::npos);
     EXPECT_FLOAT_EQ(p.city().resource["money"], 1000 - 100 - 110);
+    EXPECT_FLOAT_EQ(p.city().resource["wood"], 50 - 2 * 5);
+    EXPECT_FLOAT_EQ(p.city().resource["stone"], 50 - 2 * 6);
     EXPECT_EQ(p.city().building[kLand], 2);
+    // The counts and the land follow at once; the description still shows the price it was
+    // filled with.
     EXPECT_EQ(p.d.Text("BuildEntry2/Number"), "已建 2");
     EXPECT_EQ(p.d.Text("BuildArea/Value"), "空闲领土：96.0");
     EXPECT_EQ(p.d.Text("BuildChosenCount"), "已建 2 座 · 上限 3 座");
+    EXPECT_NE(p.d.Text("BuildDescription").find(first), std::string::npos);
     EXPECT_FALSE(p.d.Has("Alert"));
+
+    // Filled again by a tab change, it shows the third one's price.
+    p.d.Click("BuildTab0");
+    p.d.Click("BuildTab1");
+    p.d.Click("BuildEntry2");
+    EXPECT_NE(p.d.Text("BuildDescription").find("【建筑成本】金币 x 121，"), std::string::npos);
+}
+
+TEST_F(ConstructionActions, DemolishingWithRoomReturnsFourTenthsRoundedUpAtOnce) {
+    Open();
+    p.city().building[kLand] = 2;
+    const float money = p.city().resource["money"];
+    const float wood = p.city().resource["wood"];
+    const float stone = p.city().resource["stone"];
+    const float land = p.city().areaIdle;
+    p.d.Click("DestroyButton");
+    EXPECT_FALSE(p.d.Has("Confirm"));
+    EXPECT_FALSE(p.d.Has("Alert"));
+    EXPECT_EQ(p.city().building[kLand], 1);
+    // The base money, not the price of the next one: 100 × 0.4.
+    EXPECT_FLOAT_EQ(p.city().resource["money"], money + 40);
+    EXPECT_FLOAT_EQ(p.city().resource["wood"], wood + 2);    // ⌈2.0⌉
+    EXPECT_FLOAT_EQ(p.city().resource["stone"], stone + 3);  // ⌈2.4⌉
+    EXPECT_FLOAT_EQ(p.city().areaIdle, land + 2);
+    EXPECT_EQ(p.d.Text("BuildEntry2/Number"), "已建 1");
+    EXPECT_EQ(p.d.Text("BuildArea/Value"), Format("空闲领土：{0:F1}", land + 2));
 }
 
 struct RefusalCase {
@@ -338,6 +397,13 @@ TEST_F(ConstructionActions, DemolishingWhatIsNotThereIsRefused) {
     EXPECT_EQ(Alert("Info"),
               "阿明阁下，恕我无法拆除城里的这种建筑。\n\n我们早就把这种建筑拆光了（自豪）！");
     EXPECT_EQ(p.city().building[kLand], 0);
+
+    // With no account signed in the address has no name.
+    p.d.Click("Alert/Close");
+    p.world.data->Config.username.clear();
+    p.d.Click("DestroyButton");
+    EXPECT_EQ(Alert("Info"),
+              "阁下，恕我无法拆除城里的这种建筑。\n\n我们早就把这种建筑拆光了（自豪）！");
 }
 
 TEST_F(ConstructionActions, AFullStoreAsksFirstAndTheRefundIsCutToItsLimit) {
