@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ TEST(Construction, StartsOnTheFirstTabWithTheClockRunningAndPopupsOverItsScene) 
     EXPECT_EQ(p.page->nowCategory, 0);
     EXPECT_TRUE(Chosen(p, "BuildEntry0"));
     EXPECT_EQ(p.d.Text("BuildChosenTitle"), p.world.data->excel.building0[0].title);
+    EXPECT_EQ(p.d.Text("BuildArea/Value"), Format("空闲领土：{0:F1}", p.city().areaIdle));
 }
 
 struct TabCase {
@@ -465,6 +467,14 @@ TEST(Construction, RedrawsItsCountsAndLandOnTheDayEventWhileItLives) {
     EXPECT_EQ(p.d.Text("BuildArea/Value"), "空闲领土：12.3");
     EXPECT_EQ(p.d.Text("BuildChosenCount"),
               Format("已建 7 座 · 上限 {0} 座", p.world.data->excel.building[0].limit));
+    {
+        // Its key is "Building": the day event has no room for another under it.
+        test::LogCapture log;
+        const auto other = std::make_shared<int>(0);
+        p.world.data->RegisterDayEvent(
+            "Building", [] {}, other);
+        EXPECT_TRUE(log.Contains(log::Level::Error, "事件重复注册！"));
+    }
     const std::size_t listeners = p.world.data->dayListeners();
     page.node().Destroy();
     EXPECT_EQ(p.world.data->dayListeners(), listeners - 1);
@@ -522,7 +532,14 @@ TEST_P(ConstructionLayout, FitsWithNothingCutOrOverlapping) {
         p.d.Frame();
         p.d.Shot("building-tab" + std::to_string(tab) + at);
         EXPECT_TRUE(p.Problems().empty()) << "tab " << tab << Lines(p.Problems());
+        // The later pages' names too.
+        for (int n = 2; n <= page.maxPage; ++n) {
+            p.d.Click("BuildNext");
+            EXPECT_TRUE(p.Problems().empty())
+                << "tab " << tab << " page " << n << Lines(p.Problems());
+        }
     }
+    p.d.Click("BuildTab3");
     // The last type of the page costs the most.
     p.d.Click("BuildEntry" + std::to_string(Building::kPerPage - 1));
     for (const PopupCase& c : kPopups) {
