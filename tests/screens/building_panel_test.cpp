@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/actions/building.h"
 #include "core/util/format.h"
 #include "support/case_name.h"
 #include "support/game_world.h"
@@ -132,6 +133,14 @@ TEST(Construction, StartsOnTheFirstTabWithTheClockRunningAndPopupsOverItsScene) 
     EXPECT_TRUE(Chosen(p, "BuildEntry0"));
     EXPECT_EQ(p.d.Text("BuildChosenTitle"), p.world.data->excel.building0[0].title);
     EXPECT_EQ(p.d.Text("BuildArea/Value"), Format("空闲领土：{0:F1}", p.city().areaIdle));
+
+    // Choosing another entry moves the frame and shows its description.
+    p.d.Click("BuildEntry3");
+    EXPECT_TRUE(Chosen(p, "BuildEntry3"));
+    EXPECT_FALSE(Chosen(p, "BuildEntry0"));
+    const BuildingItemFormat& fourth = p.world.data->excel.building0[3];
+    EXPECT_EQ(p.d.Text("BuildChosenTitle"), fourth.title);
+    EXPECT_EQ(p.d.Text("BuildDescription"), actions::BuildingDescription(p.city(), fourth.index));
 }
 
 struct TabCase {
