@@ -95,9 +95,12 @@ std::string BuildingSlot::RefreshNumber() {
     if (!_item) return {};
     const SaveData& city = game.data.Save;
     number->text = Format("已建 {0}", city.building[static_cast<std::size_t>(buildingID)]);
-    const bool buildable = actions::CheckBuild(city, buildingID).ok();
+    const actions::BuildResult check = actions::CheckBuild(city, buildingID);
+    const bool buildable = check.ok();
     number->style = theme().text(buildable ? Theme::Text::Small : Theme::Text::Muted);
     if (ui::Node* picture = node().Find("Picture")) picture->opacity = buildable ? 1 : kDimmed;
+    // A dimmed entry says why when the pointer rests on it.
+    node().tooltip = buildable ? std::string() : Lacking(check);
     return actions::BuildingCostText(city, buildingID);
 }
 

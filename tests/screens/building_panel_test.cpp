@@ -307,6 +307,7 @@ TEST_F(ConstructionActions, EachBuildCostsMoreAndTheDescriptionKeepsItsPriceUnti
     Open();
     const std::string first = "【建筑成本】金币 x 100，木料 x 5，石材 x 6。";
     EXPECT_NE(p.d.Text("BuildDescription").find(first), std::string::npos);
+    EXPECT_EQ(p.d.Get("BuildEntry2").tooltip, "");  // nothing stops it
     p.d.Click("BuildButton");
     p.d.Click("BuildButton");
     EXPECT_FLOAT_EQ(p.city().resource["money"], 1000 - 100 - 110);
@@ -377,6 +378,12 @@ TEST_P(ConstructionRefusal, TellsWhatStopsTheBuildAndChangesNothing) {
     EXPECT_EQ(p.d.Text("BuildReason"), c.reason);
     EXPECT_EQ(p.d.Get("BuildEntry2/Number").As<ui::Label>()->style.color,
               p.d.ui().theme().text(ui::Theme::Text::Muted).color);
+    ui::Node& entry = p.d.Get("BuildEntry2");
+    p.d.ui().PointerMove(entry.rect().Center());
+    p.d.Frame(40);
+    EXPECT_EQ(p.d.ui().tooltipShown(), &entry);
+    EXPECT_EQ(entry.tooltip, c.reason);
+    p.d.Shot(std::string("building-hint-") + c.name);
 
     const auto building = p.city().building;
     const auto resource = p.city().resource;
