@@ -20,23 +20,22 @@
 namespace qm::test {
 
 // The whole game around a headless interface, as the game builds it: the real managers on the
-// game's own tables, the local store, the recording audio output, and every scene registered.
-// Without a data folder no files are written (the store keeps its profile in memory); with
-// one, the city, the settings and the store's profile live there as in the game. Scenes are
-// opened through the interface, as the game does.
+// game's own tables or a test's own, the local store, the recording audio output, and every scene
+// registered. Without a data folder no files are written (the store keeps its profile in
+// memory); with one, the city, the settings and the store's profile live there as in the game.
+// Scenes are opened through the interface, as the game does.
 class GameWorld final : public AppControl {
 public:
     explicit GameWorld(UiDriver& driver, std::uint64_t seed = 1,
-                       const std::filesystem::path& dataDir = {})
+                       const std::filesystem::path& dataDir = {}, std::string tablesText = {})
         : d(driver),
           gui(driver.ui()),
           store(driver.ui(), dataDir.empty() ? dataDir : LocalStore::FileIn(dataDir)) {
         RegisterScenes(d.ui(), [this]() -> GameContext& { return *context; });
-        Result<std::string> tables = ReadFileBytes(std::string(QM_CONTENT_DIR) + "/tables.json");
-        if (!tables) ADD_FAILURE() << tables.message();
+        if (tablesText.empty()) tablesText = ShippedTables();
         DataManager::Options options;
         if (!dataDir.empty()) options = DataManager::Options::InDataDir(dataDir);
-        options.tablesText = tables ? tables.value() : std::string();
+        options.tablesText = std::move(tablesText);
         options.seed = seed;
         options.firstScene = {};  // the test opens what it looks at
         auto created = DataManager::Create(std::move(options), gui, *this);
@@ -54,6 +53,13 @@ public:
     ~GameWorld() override { d.ui().Shutdown(); }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
+
+    // The game's own table file.
+    static std::string ShippedTables() {
+        Result<std::string> tables = ReadFileBytes(std::string(QM_CONTENT_DIR) + "/tables.json");
+        if (!tables) ADD_FAILURE() << tables.message();
+        return tables ? tables.value() : std::string();
+    }
 
     // Switches to the scene and runs the frames that show it.
     void Open(const std::string& scene, int frames = 2) {

@@ -104,23 +104,27 @@ std::string BuildResult::Title() const {
     }
 }
 
+std::string BuildResult::MissingNames(std::string_view separator) const {
+    return detail::JoinNames(missing, separator);
+}
+
 std::string BuildResult::Text(std::string_view username) const {
     switch (kind) {
         case Kind::AtLimit:
             return Format("该建筑的修建上限为 {0} 座", limit);
         case Kind::Short:
             return "我们恐怕无法修筑该建筑，" + std::string(username) + "阁下。以下资源：\n\n" +
-                   detail::JoinNames(missing, "，") + "，库存不够了！";
+                   MissingNames("，") + "，库存不够了！";
         default:
             return {};
     }
 }
 
-BuildResult Build(SaveData& city, int type) {
+BuildResult CheckBuild(const SaveData& city, int type) {
     BuildResult result;
     const BuildingItemFormat* row = RowOf(city, type, "Build");
     if (!row) return result;
-    if (Count(city, type) >= row->limit) {
+    if (city.building[static_cast<std::size_t>(type)] >= row->limit) {
         result.kind = BuildResult::Kind::AtLimit;
         result.limit = row->limit;
         return result;
@@ -131,17 +135,20 @@ BuildResult Build(SaveData& city, int type) {
         }
     }
     if (city.areaIdle < static_cast<float>(row->areaOccupy)) result.missing.emplace_back("area");
-    if (!result.missing.empty()) {
-        result.kind = BuildResult::Kind::Short;
-        return result;
-    }
+    result.kind = result.missing.empty() ? BuildResult::Kind::Built : BuildResult::Kind::Short;
+    return result;
+}
 
-    for (const auto& [key, base] : row->cost) {
+BuildResult Build(SaveData& city, int type) {
+    BuildResult result = CheckBuild(city, type);
+    if (!result.ok()) return result;
+    const BuildingItemFormat& row = city.buildData()[static_cast<std::size_t>(type)];
+    for (const auto& [key, base] : row.cost) {
         // The money is priced before the count changes.
         const double amount = Amount(city, type, key, base);
         if (amount != 0) city.resource[key] -= static_cast<float>(amount);
     }
-    city.areaIdle -= static_cast<float>(row->areaOccupy);
+    city.areaIdle -= static_cast<float>(row.areaOccupy);
     Count(city, type) += 1;
     city.BuildingRefresh();
     city.services().host.RaiseDayEvent();
@@ -151,7 +158,6 @@ BuildResult Build(SaveData& city, int type) {
     }
     if (Count(city, kFoodStores.first) > 0) city.tutorialKey["BuildingFoodStorage"] = true;
     if (Count(city, kTavern) > 0) city.tutorialKey["BuildingHeroBar"] = true;
-    result.kind = BuildResult::Kind::Built;
     return result;
 }
 

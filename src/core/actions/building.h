@@ -35,10 +35,16 @@ struct BuildResult {
     std::vector<std::string> missing;
 
     bool ok() const { return kind == Kind::Built; }
+    // The display names of what is short, joined by the separator.
+    std::string MissingNames(std::string_view separator) const;
     // The refusal's alert; empty for Built and Invalid.
     std::string Title() const;
     std::string Text(std::string_view username) const;
 };
+
+// What Build would answer now, changing nothing: Built when nothing stops it (the screen
+// tells the player what is short before they press).
+BuildResult CheckBuild(const SaveData& city, int type);
 
 // Builds one of a type: checks the limit, then every stock and the idle land; on success
 // takes them, counts the building, refreshes the building totals, raises the day event and

@@ -147,6 +147,12 @@ TEST_P(BuildRefusal, NamesWhatStopsItAndChangesNothing) {
     city.areaIdle = c.areaIdle;
     const Snapshot before = Take();
 
+    // The check alone answers the same, so the page can tell what is short beforehand.
+    const BuildResult checked = actions::CheckBuild(city, kPlain);
+    EXPECT_EQ(checked.kind, c.kind);
+    EXPECT_EQ(checked.missing, c.missing);
+    EXPECT_EQ(checked.limit, c.kind == BuildResult::Kind::AtLimit ? c.limit : 0);
+
     const BuildResult result = actions::Build(city, kPlain);
     EXPECT_EQ(result.kind, c.kind);
     EXPECT_EQ(result.missing, c.missing);
@@ -183,6 +189,10 @@ TEST_F(Construction, BuildTakesTheStocksAndLandAndRefreshesTheTotals) {
     city.resource["stone"] = 3;
     const int shelter = city.shelter;
     const float breadMax = city.resource["breadMax"];
+    const Snapshot before = Take();
+    EXPECT_TRUE(actions::CheckBuild(city, kDwellings.first).ok());
+    EXPECT_TRUE(Take() == before);  // only a question
+    EXPECT_EQ(world.host.dayEvents, 0);
 
     const BuildResult result = actions::Build(city, kDwellings.first);
     ASSERT_TRUE(result.ok());
@@ -219,6 +229,7 @@ TEST_F(Construction, BuildAndDestroyRefuseTypesThatDoNotExist) {
     const int outside[] = {-1, static_cast<int>(world.excel.building.size()), kBuildingTypes};
     const Snapshot before = Take();
     for (const int type : outside) {
+        EXPECT_EQ(actions::CheckBuild(city, type).kind, BuildResult::Kind::Invalid) << type;
         EXPECT_EQ(actions::Build(city, type).kind, BuildResult::Kind::Invalid) << type;
         EXPECT_EQ(actions::Destroy(city, type).kind, DestroyResult::Kind::Invalid) << type;
         actions::Demolish(city, type);
