@@ -38,7 +38,7 @@ struct CityParts {
     CityPanelSlot tutorialPanel;  // made at start; the header's "?" opens it
 };
 
-// The pages and panels of the game's city.
+// The pages and panels of the game's city (city_screen.cpp).
 CityParts GameCityParts();
 
 }  // namespace qm

@@ -74,6 +74,23 @@ Element Weather(std::string name, ui::Particles::Look look, std::uint64_t seed,
 
 }  // namespace
 
+// What the city holds beside its own view, header and menu: the menu's pages in their order
+// (page 0 is open at start), and the panels, each in its layer (see MakeLayers).
+CityParts GameCityParts() {
+    CityParts parts;
+    // The menu's pages, e.g.
+    //     parts.pages.push_back({"Building", "建造", SDLK_b,
+    //                            [](GameContext& g) { return std::make_unique<Building>(g); }});
+    // The resource bar, in the layer "CityBar":
+    //     parts.resourceBar.make = [](GameContext& g) { return std::make_unique<CityResource>(g);
+    //     };
+    // The city info panel, in "CityInfo", made on the first OnClickCityInfo:
+    //     parts.infoPanel.make = ...;
+    // The tutorial card, in "CityTutorial":
+    //     parts.tutorialPanel.make = ...;
+    return parts;
+}
+
 City::City(GameContext& context, CityParts parts) : GamePanel(context), parts_(std::move(parts)) {
     for (std::size_t i = 0; i < backgroundList.size(); ++i)
         backgroundList[i] = std::string(city::kLandscapes[i]);

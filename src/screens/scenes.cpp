@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "screens/city_screen.h"
 #include "screens/gallery_screen.h"
 #include "screens/path_test_board_screen.h"
 #include "ui/interface.h"
@@ -15,6 +16,7 @@ std::unique_ptr<ui::Panel> Make(GameContext& game) {
 }
 
 constexpr std::array kScenes{
+    SceneEntry{"City", &Make<City>, false},
     SceneEntry{"Faker", &Make<PathTestBoardScreen>, true},
     SceneEntry{"Gallery", &Make<GalleryScreen>, true},
 };
