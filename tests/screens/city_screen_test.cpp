@@ -4,17 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "screens/city_pieces.h"
 #include "screens/season_banner.h"
 #include "support/game_world.h"
 #include "ui/animator.h"
+#include "ui/layout_check.h"
 #include "ui/particles.h"
+#include "ui/text.h"
 
 namespace qm {
 namespace {
 
-class CityView : public ::testing::Test {
+class CityView : public ::testing::TestWithParam<std::tuple<int, float>> {
 protected:
+    explicit CityView(float scale = 1) : d(scale) {}
     // Enters the city in a season, with the season's progress.
     void Enter(int season, float happen = 0) {
         Save().time["season"] = season;
@@ -223,6 +228,23 @@ TEST_F(CityView, TownAndSitesAreRedrawnEveryElevenDays) {
     EXPECT_EQ(redrawn, (std::vector<int>{2, 13, 24}));
 }
 
+// Rain, the moving day bar and the header's hover draw no text anew; a changed figure does.
+TEST_F(CityView, NoTextIsRasterisedOnAFrameWhereNoTextChanged) {
+    Enter(1);
+    city->rain().Start(1000);
+    d.Frame(3);
+    const long before = ui::TextImage::rasterisations();
+    for (int frame = 0; frame < 180; ++frame) {
+        world.data->turn = static_cast<float>(frame) / 200;
+        d.Frame();
+    }
+    EXPECT_TRUE(city->rain().Emitting());
+    EXPECT_EQ(ui::TextImage::rasterisations(), before);
+    Save().resource["money"] = Save().resource.get("money") + 1;
+    Day();
+    EXPECT_EQ(ui::TextImage::rasterisations(), before + 1);
+}
+
 // Leaving for another scene and coming back registers the city's screens again, once each.
 TEST_F(CityView, ReturningRegistersTheScreensAgain) {
     Enter(1);
@@ -240,6 +262,39 @@ TEST_F(CityView, ReturningRegistersTheScreensAgain) {
     Day();
     EXPECT_FALSE(city->banner().animator().Playing());
 }
+
+// Each season as it begins, its banner up and its weather falling, at 100 % and 200 %.
+class CitySeason : public CityView {
+protected:
+    CitySeason() : CityView(std::get<1>(GetParam())) {}
+};
+
+TEST_P(CitySeason, FitsWithItsBannerAndWeather) {
+    const auto [season, scale] = GetParam();
+    Save().human = 600;
+    Save().resourceDefaultMax["armyShelter"] = 25;
+    Save().farmProduct = 3000;
+    Save().woodProduct = 500;
+    Save().stoneProduct = 60;
+    Save().oreProduct = 50;
+    Save().ironProduct = 500;
+    Enter((season + 3) % 4, 0.9f);
+    Save().time["season"] = season;
+    Save().seasonHappen = 0.1f;
+    Day();
+    (season == 3 ? city->snow() : city->rain()).Start(100);
+    d.Frame(120);
+    EXPECT_TRUE(city->banner().banner().visible);
+    d.Shot("city-season" + std::to_string(season) + "-" + (scale > 1 ? "200" : "100"));
+    std::string problems;
+    for (const std::string& p : ui::CheckLayout(*d.ui().root()))
+        problems += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << problems;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seasons, CitySeason,
+                         ::testing::Combine(::testing::Values(0, 1, 2, 3),
+                                            ::testing::Values(1.0f, 2.0f)));
 
 }  // namespace
 }  // namespace qm
