@@ -136,6 +136,19 @@ TEST_F(Header, AChangedFigureGlows) {
     EXPECT_EQ(money.glow(), 0);
 }
 
+// A figure under the pointer is lit, as a button would be.
+TEST_F(Header, AFigureUnderThePointerIsLit) {
+    ui::Node& money = d.Get("HeaderMoney");
+    const auto lit = [](ui::Node& n) { return n.As<ui::Image>()->color.a > 0; };
+    d.ui().PointerMove({money.rect().x + 4, money.rect().y + money.rect().h / 2});
+    d.Frame();
+    EXPECT_TRUE(lit(money));
+    EXPECT_FALSE(lit(d.Get("HeaderPeople")));
+    d.ui().PointerMove({640, 400});
+    d.Frame();
+    EXPECT_FALSE(lit(money));
+}
+
 // Space holds the day, shown on the bar and the button; 1 to 3 set the speed, as the header's
 // buttons do; the game's own pause is another flag, left alone.
 TEST_F(Header, SpaceHoldsTheClockAndDigitsSetItsSpeed) {

@@ -257,6 +257,7 @@ TEST_F(CityView, ReturningRegistersTheScreensAgain) {
     EXPECT_EQ(world.data->dayListeners(), days);
     EXPECT_EQ(world.data->monthListeners(), months);
     EXPECT_FALSE(world.data->pause);
+    EXPECT_TRUE(world.audio.IsPlaying(ui::AudioChannel::Music));
     city = dynamic_cast<City*>(d.ui().root()->panel());
     ASSERT_NE(city, nullptr);
     Day();
