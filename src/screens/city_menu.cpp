@@ -24,7 +24,7 @@ std::string HotkeyHint(const CityPage& page) {
 }  // namespace
 
 CityMenu::CityMenu(GameContext& context, std::vector<CityPage> pages, ui::NodeRef pageLayer)
-    : GamePanel(context), pages_(std::move(pages)), pageLayer_(pageLayer) {}
+    : GamePanel(context), pages_(std::move(pages)), pageLayer_(std::move(pageLayer)) {}
 
 void CityMenu::Build(ui::Node& root) {
     const float count = static_cast<float>(pages_.size());

@@ -45,7 +45,7 @@ CityParts ThreePages() {
 class Menu : public ::testing::TestWithParam<float> {
 protected:
     explicit Menu(float scale = 1) : d(scale) {}
-    void Open(CityParts parts) {
+    void Open(const CityParts& parts) {
         d.ui().RegisterScene(
             "PagedCity", [this, parts] { return std::make_unique<City>(*world.context, parts); });
         world.Open("PagedCity");
@@ -132,7 +132,7 @@ TEST_F(Menu, PanelsGoIntoTheirLayers) {
     CityParts parts = ThreePages();
     parts.resourceBar.make = [](GameContext& g) { return std::make_unique<Page>(g, "Bar"); };
     parts.infoPanel.make = [](GameContext& g) { return std::make_unique<Page>(g, "Info"); };
-    Open(std::move(parts));
+    Open(parts);
     ui::Node& root = *d.ui().root();
     EXPECT_NE(root.Find("CityBar/CityResource"), nullptr);
     EXPECT_EQ(root.Find("CityInfoPanel"), nullptr);
