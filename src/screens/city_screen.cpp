@@ -152,12 +152,10 @@ Element City::SiteGroups() {
     }
     std::stable_sort(places.begin(), places.end(),
                      [](const Place& a, const Place& b) { return a.at.y < b.at.y; });
-    const std::array<Sites*, city::kSites.size()> groups{
-        &farmAnimators, &woodAnimators, &stoneAnimators, &oreAnimators, &ironAnimators};
     std::vector<Element> sites;
     for (const Place& p : places) {
         const city::Site& site = city::kSites[p.group];
-        ui::Animator*& slot = (*groups[p.group])[p.index];
+        ui::Animator*& slot = Group(p.group)[p.index];
         sites.push_back(
             Picture("CitySite" + std::string(site.kind) + std::to_string(p.index),
                     city::SitePicture(site.kind, true))
@@ -251,10 +249,8 @@ void City::CityAnimationRefresh() {
         const int index = GrowthSteps(save.human, static_cast<int>(set.size()) - 1);
         citySlot->picture = set[static_cast<std::size_t>(index)];
     }
-    const std::array<const Sites*, city::kSites.size()> groups{
-        &farmAnimators, &woodAnimators, &stoneAnimators, &oreAnimators, &ironAnimators};
-    for (std::size_t g = 0; g < groups.size(); ++g)
-        ShowSites(*groups[g], save.*kProducts[g], city::kSites[g].trigger);
+    for (std::size_t g = 0; g < city::kSites.size(); ++g)
+        ShowSites(Group(g), save.*kProducts[g], city::kSites[g].trigger);
 }
 
 void City::ShowSites(const Sites& group, float product, std::string_view trigger) {
@@ -270,8 +266,9 @@ void City::ShowSites(const Sites& group, float product, std::string_view trigger
     }
 }
 
-const std::array<ui::Animator*, City::kSitesPerGroup>& City::sites(std::size_t group) const {
-    const std::array<const Sites*, city::kSites.size()> groups{
+// The groups in the order of city::kSites.
+City::Sites& City::Group(std::size_t group) {
+    const std::array<Sites*, city::kSites.size()> groups{
         &farmAnimators, &woodAnimators, &stoneAnimators, &oreAnimators, &ironAnimators};
     return *groups.at(group);
 }

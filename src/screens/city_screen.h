@@ -44,10 +44,13 @@ public:
     ui::Particles& snow() const { return *snowParticle; }
     int seasonParticleLastTime() const { return _seasonParticleLastTime; }
     // The sites of a group (in the order of city::kSites).
-    const std::array<ui::Animator*, kSitesPerGroup>& sites(std::size_t group) const;
+    const std::array<ui::Animator*, kSitesPerGroup>& sites(std::size_t group) {
+        return Group(group);
+    }
 
 private:
     using Sites = std::array<ui::Animator*, kSitesPerGroup>;
+    Sites& Group(std::size_t group);
     ui::layout::Element View();
     ui::layout::Element SiteGroups();
     void MakeLayers(ui::Node& root);
