@@ -29,6 +29,13 @@ private:
     std::string title_;
 };
 
+// A panel with nothing to show, for the header's buttons that open one.
+class Blank final : public GamePanel {
+public:
+    using GamePanel::GamePanel;
+    void Build(ui::Node&) override {}
+};
+
 CityPage MakePage(const std::string& name, const std::string& label, SDL_Keycode key) {
     return {name, label, key, [name](GameContext& g) -> std::unique_ptr<GamePanel> {
                 return std::make_unique<Page>(g, name);
@@ -157,7 +164,12 @@ protected:
 };
 
 TEST_P(PagedCityAtScale, FitsWithNothingCutOrOverlapping) {
-    Open(ThreePages());
+    CityParts parts = ThreePages();
+    parts.infoPanel.make = [](GameContext& g) { return std::make_unique<Blank>(g); };
+    parts.tutorialPanel.make = [](GameContext& g) { return std::make_unique<Blank>(g); };
+    Open(parts);
+    EXPECT_TRUE(d.Has("HeaderInfo"));
+    EXPECT_TRUE(d.Has("HeaderTutorial"));
     d.Key(SDLK_a);
     d.Shot(std::string("city-menu-") + (GetParam() > 1 ? "200" : "100"));
     std::string problems;
