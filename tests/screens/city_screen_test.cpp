@@ -9,6 +9,7 @@
 #include "screens/city_pieces.h"
 #include "screens/season_banner.h"
 #include "support/game_world.h"
+#include "support/recording.h"
 #include "ui/animator.h"
 #include "ui/layout_check.h"
 #include "ui/particles.h"
@@ -253,7 +254,12 @@ TEST_F(CityView, ReturningRegistersTheScreensAgain) {
     EXPECT_GE(days, 2u);  // the city and its header at least
     world.Open("Gallery");
     world.data->RaiseDayEvent();
+    test::LogCapture log;
     world.Open("City");
+    world.data->RaiseDayEvent();
+    world.data->RaiseMonthEvent();
+    for (const auto& [level, text] : log.lines)
+        EXPECT_NE(level, log::Level::Error) << text;
     EXPECT_EQ(world.data->dayListeners(), days);
     EXPECT_EQ(world.data->monthListeners(), months);
     EXPECT_FALSE(world.data->pause);
