@@ -98,8 +98,8 @@ void DataManager::Update(float dt, bool backPressed) {
         Config.lifetime += dt;
         Save.lifetime += dt;
     }
-    if (pause) return;
-    turn += dt / excel_.Const.oneDay;
+    if (pause || hold) return;
+    turn += dt * speed / excel_.Const.oneDay;
     if (turn < 1) return;
     turn = 0;  // the excess is dropped: at most one day per frame
     ++daysRun_;

@@ -165,6 +165,10 @@ public:
     SaveData Save;
     float turn = 0;     // share of the current day gone, 0 to below 1
     bool pause = true;  // the clock stands still (on the title, during a battle, a question)
+    // The player's own pause and speed (Space and the keys 1 to 3 in the city), apart from
+    // pause: they change only how fast the day's share grows; play time keeps real time.
+    bool hold = false;
+    float speed = 1;
 };
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "screens/city_screen.h"
 #include "screens/credits_screen.h"
 #include "screens/gallery_screen.h"
 #include "screens/main_screen.h"
@@ -18,6 +19,7 @@ std::unique_ptr<ui::Panel> Make(GameContext& game) {
 
 constexpr std::array kScenes{
     SceneEntry{"Main", &Make<Main>, false},
+    SceneEntry{"City", &Make<City>, false},
     SceneEntry{"Credits", &Make<Credits>, false},
     SceneEntry{"Faker", &Make<PathTestBoardScreen>, true},
     SceneEntry{"Gallery", &Make<GalleryScreen>, true},

@@ -107,8 +107,10 @@ void Label::Draw(DrawContext& ctx, const Node& node) {
     if (!image_.texture()) return;
     if (glow_ > 0) {
         const Rect behind = TextRect(node).Inset(-3);
-        ctx.graphics.FillRect(behind, ctx.theme.palette.highlight.WithAlpha(ctx.opacity * glow()),
-                              4);
+        // At most half covering, so light text on a dark band stays readable through it.
+        constexpr float kGlowMost = 0.5f;
+        ctx.graphics.FillRect(
+            behind, ctx.theme.palette.highlight.WithAlpha(ctx.opacity * glow() * kGlowMost), 4);
     }
     ctx.graphics.DrawTexture(image_.texture(), TextRect(node),
                              Color{255, 255, 255, 255}.WithAlpha(ctx.opacity));

@@ -109,6 +109,34 @@ TEST_F(Clock, StandsStillWhilePausedButABattleStillCountsPlayTime) {
     EXPECT_FLOAT_EQ(m->Save.lifetime, 3.5f);
 }
 
+// The player's hold and speed change how fast days come, never the play time, and leave the
+// game's own pause flag alone.
+TEST_F(Clock, ThePlayersHoldAndSpeedMoveOnlyTheDay) {
+    auto m = Start(2);
+    m->hold = true;
+    m->Update(3, false);
+    EXPECT_EQ(m->daysRun(), 0);
+    EXPECT_EQ(m->turn, 0);
+    EXPECT_FLOAT_EQ(m->Save.lifetime, 3);
+    EXPECT_FALSE(m->pause);
+    m->hold = false;
+    m->speed = 4;
+    std::vector<int> dayFrames;
+    for (int frame = 1; frame <= 6; ++frame) {
+        const auto days = m->daysRun();
+        m->Update(0.25f, false);
+        if (m->daysRun() != days) dayFrames.push_back(frame);
+    }
+    EXPECT_EQ(dayFrames, (std::vector<int>{2, 4, 6}));  // a 2 s day in 0.5 s
+    EXPECT_FLOAT_EQ(m->Save.lifetime, 4.5f);
+    EXPECT_FLOAT_EQ(m->Config.lifetime, 4.5f);
+    m->Update(7, false);  // still one day at most a frame
+    EXPECT_EQ(m->daysRun(), 4);
+    m->pause = true;  // the game's pause holds the clock whatever the player chose
+    m->Update(1, false);
+    EXPECT_EQ(m->turn, 0);
+}
+
 TEST_F(Clock, TwoBackPressesWithinASecondQuit) {
     auto m = Start(100);
     m->Update(0.1f, true);
