@@ -8,6 +8,7 @@
 #include "managers/data_manager.h"
 #include "managers/gui_manager.h"
 #include "managers/sound_manager.h"
+#include "screens/building_panel.h"
 #include "screens/city_header.h"
 #include "screens/city_menu.h"
 #include "screens/city_pieces.h"
@@ -78,9 +79,8 @@ Element Weather(std::string name, ui::Particles::Look look, std::uint64_t seed,
 // (page 0 is open at start), and the panels, each in its layer (see MakeLayers).
 CityParts GameCityParts() {
     CityParts parts;
-    // The menu's pages, e.g.
-    //     parts.pages.push_back({"Building", "建造", SDLK_b,
-    //                            [](GameContext& g) { return std::make_unique<Building>(g); }});
+    parts.pages.push_back(
+        {"Building", "建造", SDLK_b, [](GameContext& g) { return std::make_unique<Building>(g); }});
     // The resource bar, in the layer "CityBar":
     //     parts.resourceBar.make = [](GameContext& g) { return std::make_unique<CityResource>(g);
     //     };
