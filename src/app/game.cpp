@@ -191,7 +191,8 @@ std::optional<int> Game::Start() {
 void Game::PressKey(SDL_Keycode key, Uint16 mods, bool repeat) {
     switch (ActionOf(key, mods, repeat)) {
         case KeyAction::Back:
-            back_ = true;
+            // An open pop-up takes it as its cancel or close button first.
+            if (!ui_.Back()) back_ = true;
             break;
         case KeyAction::Fullscreen:
             platform_.window->ToggleFullscreen();

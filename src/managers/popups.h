@@ -25,6 +25,11 @@ public:
                   std::function<void()> callback);
     // The close button: the callback first, then the message box goes.
     void CloseAlert();
+    // Escape presses the close button.
+    bool Back() override {
+        CloseAlert();
+        return true;
+    }
 
     ui::Label* title = nullptr;
     ui::Label* info = nullptr;
@@ -41,6 +46,11 @@ public:
                   std::string_view sureText = "确 定");
     void SureConfirm();
     void CancelConfirm();
+    // Escape presses the cancel button.
+    bool Back() override {
+        CancelConfirm();
+        return true;
+    }
 
     ui::Label* title = nullptr;
     ui::Label* info = nullptr;
@@ -60,6 +70,11 @@ public:
                   std::string_view cancelText = "放 弃", std::string_view sureText = "确 定");
     void SureConfirm();
     void CancelConfirm();
+    // Escape presses the cancel button, also while the input has the focus.
+    bool Back() override {
+        CancelConfirm();
+        return true;
+    }
 
     ui::Label* title = nullptr;
     ui::Label* info = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/interface.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/util/log.h"
@@ -12,10 +13,12 @@ namespace {
 constexpr float kDragThreshold = 6;
 
 bool TakesPointer(const Node& n) {
-    if (!n.interactable && !n.raycastTarget) return false;
+    if (!n.interactable && !n.raycastTarget && n.tooltip.empty()) return false;
     return n.raycastTarget || n.onClick || n.onDragBegin || n.onDrag || n.onDragEnd ||
-           (n.widget() && n.widget()->TakesPointer());
+           !n.tooltip.empty() || (n.widget() && n.widget()->TakesPointer());
 }
+
+constexpr float kTooltipDelay = 0.5f;  // seconds the pointer rests before a tooltip shows
 
 void CollectHits(Node& n, Point p, const Rect& clip, std::vector<Node*>& out) {
     if (!n.visible || n.destroyed()) return;
@@ -184,12 +187,48 @@ void Interface::TextComposing(std::string_view text, int cursor) {
 
 void Interface::KeyDown(SDL_Keycode key, Uint16 mods) {
     Node* n = focus_.get();
-    if (!n || !n->widget()) return;
+    if (!n || !n->widget()) {
+        for (Panel* p : KeyPanels()) {
+            if (p->KeyPressed(key, mods)) return;
+        }
+        return;
+    }
     if (key == SDLK_v && (mods & KMOD_CTRL) && getClipboard) {
         n->widget()->TextTyped(*n, getClipboard());
         return;
     }
     n->widget()->KeyPressed(*n, key, mods);
+}
+
+bool Interface::Back() {
+    for (Panel* p : KeyPanels()) {
+        if (p->Back()) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The panels of the shown subtree in drawing order; `modal` is the index in `out` after the
+// last modal node's panels began, where the panels below it stop counting.
+void CollectPanels(Node& n, std::vector<Panel*>& out, std::size_t& modal) {
+    if (!n.visible || n.destroyed()) return;
+    if (n.modal) modal = out.size();
+    if (Panel* p = n.panel()) out.push_back(p);
+    for (const auto& c : n.children())
+        CollectPanels(*c, out, modal);
+}
+
+}  // namespace
+
+std::vector<Panel*> Interface::KeyPanels() {
+    std::vector<Panel*> panels;
+    std::size_t modal = 0;
+    if (Node* r = root()) CollectPanels(*r, panels, modal);
+    // What lies under an open pop-up is out of play.
+    panels.erase(panels.begin(), panels.begin() + static_cast<std::ptrdiff_t>(modal));
+    std::reverse(panels.begin(), panels.end());
+    return panels;
 }
 
 FrameContext Interface::Context(float dt) {
@@ -212,6 +251,44 @@ void Interface::Hover() {
     hovered_ = hits.empty() ? NodeRef() : NodeRef(*hits.front());
 }
 
+void Interface::FollowTooltip(float dt) {
+    Node* owner = hovered_.get();
+    while (owner && owner->tooltip.empty())
+        owner = owner->parent();
+    if (owner && tooltipOwner_.Is(owner)) {
+        tooltipTime_ += dt;
+    } else {
+        tooltipOwner_ = owner ? NodeRef(*owner) : NodeRef();
+        tooltipTime_ = 0;
+    }
+}
+
+const Node* Interface::tooltipShown() const {
+    const Node* owner = tooltipOwner_.get();
+    return owner && tooltipTime_ >= kTooltipDelay && owner->ShownInTree() ? owner : nullptr;
+}
+
+void Interface::DrawTooltip() {
+    const Node* owner = tooltipShown();
+    if (!owner) return;
+    const TextStyle& style = theme_.text(Theme::Text::Small);
+    TextStyle onDark = style;
+    onDark.color = theme_.palette.cream;
+    tooltipImage_.Update(graphics_.renderer(), fonts_, owner->tooltip, onDark, 360,
+                         graphics_.pixelScale());
+    if (!tooltipImage_.texture()) return;
+    const float pad = 8;
+    const float w = tooltipImage_.width() + 2 * pad, h = tooltipImage_.height() + 2 * pad;
+    // Below and right of the pointer, kept on the canvas.
+    const float x = std::clamp(pointer_.x + 14, 4.0f, static_cast<float>(kCanvasWidth) - w - 4);
+    float y = pointer_.y + 22;
+    if (y + h > kCanvasHeight - 4) y = pointer_.y - h - 8;
+    const SurfaceStyle& look = theme_.panel(Theme::PanelLook::Toast);
+    graphics_.FillRect({x, y, w, h}, look.fill, 6);
+    graphics_.DrawTexture(tooltipImage_.texture(), {std::round(x + pad), std::round(y + pad),
+                                                    tooltipImage_.width(), tooltipImage_.height()});
+}
+
 void Interface::Frame(float dt) {
     ++frames_;
     if (!root_) ApplySceneChange();
@@ -225,6 +302,7 @@ void Interface::Frame(float dt) {
     FrameContext layout = Context(dt);
     if (Node* r = root()) r->Layout({0, 0, kCanvasWidth, kCanvasHeight}, layout);
     Hover();
+    FollowTooltip(dt);
 }
 
 void Interface::DrawTree(DrawContext& ctx, const Node& node, float opacity) {
@@ -246,6 +324,7 @@ void Interface::Render(Color background) {
     graphics_.Clear(background);
     DrawContext ctx{graphics_, fonts_, pictures_, theme_, 1};
     if (Node* r = root()) DrawTree(ctx, *r, 1);
+    DrawTooltip();
     graphics_.EndFrame();
 }
 

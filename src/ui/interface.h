@@ -13,6 +13,7 @@
 #include "ui/node.h"
 #include "ui/panel.h"
 #include "ui/routine.h"
+#include "ui/text.h"
 #include "ui/theme.h"
 
 namespace qm::ui {
@@ -67,9 +68,15 @@ public:
     void Wheel(float dy);
     void TextTyped(std::string_view text);
     void TextComposing(std::string_view text, int cursor);
+    // To the focused widget; without one, to the panels as a hotkey (Panel::KeyPressed).
     void KeyDown(SDL_Keycode key, Uint16 mods);
+    // The back key: true when a panel used it (an open pop-up's cancel); else it is the
+    // game's to count.
+    bool Back();
     Point pointer() const { return pointer_; }
     Node* hovered() const { return hovered_.get(); }
+    // The node whose tooltip is shown now, if any.
+    const Node* tooltipShown() const;
     Node* focused() const { return focus_.get(); }
     void SetFocus(Node* node);
     // The nodes that take the pointer at p, front-most first.
@@ -91,6 +98,10 @@ private:
     FrameContext Context(float dt);
     void EndScene();
     void Hover();
+    void FollowTooltip(float dt);
+    void DrawTooltip();
+    // The shown panels that take keys, front-most first, down to the first open pop-up.
+    std::vector<Panel*> KeyPanels();
 
     Graphics graphics_;
     Fonts& fonts_;
@@ -108,6 +119,9 @@ private:
     Point lastDrag_;
     NodeRef hovered_;
     NodeRef focus_;
+    NodeRef tooltipOwner_;
+    float tooltipTime_ = 0;
+    TextImage tooltipImage_;
     long frames_ = 0;
     long layoutPass_ = 0;
 };

@@ -147,6 +147,11 @@ Element Element::OnClick(std::function<void()> handler) && {
     return std::move(*this);
 }
 
+Element Element::Tooltip(std::string text) && {
+    makes.push_back([text = std::move(text)](Node& node, const Theme&) { node.tooltip = text; });
+    return std::move(*this);
+}
+
 Element Element::With(Make make) && {
     makes.push_back(std::move(make));
     return std::move(*this);
@@ -168,6 +173,10 @@ Element Element::Middle() && {
 
 Element Element::NoWrap() && {
     return std::move(*this).With(OnLabel([](Label& l) { l.style.wrap = false; }));
+}
+
+Element Element::Flash() && {
+    return std::move(*this).With(OnLabel([](Label& l) { l.flash = true; }));
 }
 
 Element Element::Bold() && {

@@ -82,13 +82,15 @@ struct Element {
     Element Clip() &&;
     Element Modal() &&;  // covers what lies behind and takes its pointer
     Element OnClick(std::function<void()> handler) &&;
-    Element With(Make make) &&;  // anything else, on the made node
+    Element Tooltip(std::string text) &&;  // shown when the pointer rests on it
+    Element With(Make make) &&;            // anything else, on the made node
     // Text refinements, for Text and Button labels.
     Element Center() &&;
     Element Right() &&;
     Element Middle() &&;  // vertically centred in its node
     Element NoWrap() &&;
     Element Bold() &&;
+    Element Flash() &&;  // a changed text glows for a moment
 
     // Binding: the made node's widget (or the node itself) into a controller's field.
     template <class W>

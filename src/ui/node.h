@@ -128,6 +128,8 @@ public:
     bool modal = false;     // covers the screen: what lies under it is out of play
     bool layer = false;     // drawn over the scene as a layer of its own (a notice)
     bool clipChildren = false;
+    // Shown near the pointer after it rests on the node (or a child that takes no pointer).
+    std::string tooltip;
 
     // Gestures; a node with a click or drag handler takes the pointer.
     std::function<void()> onClick;

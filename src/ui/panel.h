@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_keycode.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +32,12 @@ public:
     virtual void RefreshShow() {}
     // Once a frame while the node is in the tree, before its widgets update.
     virtual void Update(float /*dt*/) {}
+    // A key no text field took (a hotkey); true when the panel used it. Panels are asked
+    // front-most first, and none below an open pop-up.
+    virtual bool KeyPressed(SDL_Keycode /*key*/, Uint16 /*mods*/) { return false; }
+    // The back key (Escape), asked in the same order before it counts as the game's back
+    // key: a pop-up answers it as its cancel or close button would. True when used.
+    virtual bool Back() { return false; }
 
     Node& node() const { return *node_; }
     // The interface the panel is shown in, once it is mounted under a scene.

@@ -89,6 +89,14 @@ std::optional<Size> Label::Measure(FrameContext& ctx, Node&, float width) {
     return m.size;
 }
 
+void Label::Update(FrameContext& ctx, Node&) {
+    glow_ = std::max(0.0f, glow_ - ctx.dt);
+    if (!flash || text == seen_) return;
+    if (seenAny_) glow_ = kFlashSeconds;  // the first text is no change
+    seen_ = text;
+    seenAny_ = true;
+}
+
 Rect Label::TextRect(const Node& node) const {
     return Aligned(node.rect(), image_.width(), image_.height(), style.align, valign);
 }
@@ -97,6 +105,11 @@ void Label::Draw(DrawContext& ctx, const Node& node) {
     const Rect r = node.rect();
     image_.Update(ctx.graphics.renderer(), ctx.fonts, text, style, r.w, ctx.graphics.pixelScale());
     if (!image_.texture()) return;
+    if (glow_ > 0) {
+        const Rect behind = TextRect(node).Inset(-3);
+        ctx.graphics.FillRect(behind, ctx.theme.palette.highlight.WithAlpha(ctx.opacity * glow()),
+                              4);
+    }
     ctx.graphics.DrawTexture(image_.texture(), TextRect(node),
                              Color{255, 255, 255, 255}.WithAlpha(ctx.opacity));
 }

@@ -23,8 +23,13 @@ public:
     std::string text;
     TextStyle style;
     VAlign valign = VAlign::Top;
+    bool flash = false;  // a changed text glows for a moment (a figure that moved)
+    static constexpr float kFlashSeconds = 0.8f;
 
     const char* Kind() const override { return "Label"; }
+    void Update(FrameContext& ctx, Node& node) override;
+    // How much of its glow a flashing label has left, 1 to 0.
+    float glow() const { return glow_ / kFlashSeconds; }
     // The text's size at the offered width; an empty text keeps one line's height.
     std::optional<Size> Measure(FrameContext& ctx, Node& node, float width) override;
     void Draw(DrawContext& ctx, const Node& node) override;
@@ -37,6 +42,9 @@ public:
 
 private:
     TextImage image_;
+    std::string seen_;  // the text the glow compares with
+    bool seenAny_ = false;
+    float glow_ = 0;
     struct Measured {
         std::string text;
         TextStyle style;

@@ -234,6 +234,22 @@ TEST_F(Popups, APopupsControllerEndsWithItsNode) {
     EXPECT_FALSE(d.Has("Confirm"));
 }
 
+// Escape on a pop-up presses its cancel or close button, so its callback runs as a click's
+// would; the front-most pop-up answers first, and with none open the key is the game's.
+TEST_F(Popups, TheBackKeyAnswersTheFrontMostPopup) {
+    std::vector<std::string> answers;
+    gui.SetAlert("提示", "", [&] { answers.push_back("alert closed"); });
+    gui.SetConfirm(
+        "确认", "", [&] { answers.push_back("sure"); }, [&] { answers.push_back("cancelled"); });
+    d.Frame();
+    EXPECT_TRUE(d.ui().Back());
+    d.Frame();
+    EXPECT_TRUE(d.ui().Back());
+    d.Frame();
+    EXPECT_EQ(answers, (std::vector<std::string>{"cancelled", "alert closed"}));
+    EXPECT_FALSE(d.ui().Back());
+}
+
 TEST_F(Popups, ASecondManagerDoesNothing) {
     test::LogCapture log;
     GUIManager second(d.ui());
