@@ -62,7 +62,7 @@ float Daily(float value) {
 }
 
 Element Figure(std::string name, ui::Label*& bind) {
-    return Text(std::move(name), Theme::Text::Body).Bind(bind);
+    return Text(std::move(name), Theme::Text::Body).Flash().Bind(bind);
 }
 
 }  // namespace
@@ -189,6 +189,12 @@ void CityInfoPanel::RefreshChart() {
 
 void CityInfoPanel::OnClosePanel() {
     node().visible = false;
+}
+
+bool CityInfoPanel::Back() {
+    if (!node().ShownInTree()) return false;
+    OnClosePanel();
+    return true;
 }
 
 }  // namespace qm

@@ -42,6 +42,8 @@ public:
     // The chosen series into the chart.
     void RefreshChart();
     void OnClosePanel();
+    // Escape closes the card as its close button would.
+    bool Back() override;
     // Shows the panel, starting it the first time.
     void Show();
 

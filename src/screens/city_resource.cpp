@@ -88,12 +88,15 @@ Element CityResource::Good(int i) {
     return Row("Resource_" + key,
                {Picture("Icon", "icon/" + key).Size(32, 32),
                 Column("Figures",
-                       {Row("Line",
-                            {Text("Name", Theme::Text::Body).NoWrap().Fill().Bind(nameTextList[at]),
-                             Text("Full", Theme::Text::Bad, "满")
-                                 .NoWrap()
-                                 .Hidden()
-                                 .Bind(fullMarks_[at])})
+                       {Row("Line", {Text("Name", Theme::Text::Body)
+                                         .NoWrap()
+                                         .Fill()
+                                         .Flash()
+                                         .Bind(nameTextList[at]),
+                                     Text("Full", Theme::Text::Bad, "满")
+                                         .NoWrap()
+                                         .Hidden()
+                                         .Bind(fullMarks_[at])})
                             .Align(ui::Align::Center),
                         // The stock written on its fill bar, so every bar has the same length.
                         Box("Gauge",
@@ -103,6 +106,7 @@ Element CityResource::Good(int i) {
                                  .Center()
                                  .Middle()
                                  .Stretch()
+                                 .Flash()
                                  .Bind(textList[at])})
                             .Height(kGaugeHeight)})
                     .Fill()

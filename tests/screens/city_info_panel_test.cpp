@@ -131,6 +131,24 @@ TEST_F(InfoPanel, RoundsTheDailyFiguresHalvesToEven) {
     EXPECT_EQ(Label("MoneyGot"), "每日纳税：0");
 }
 
+TEST_F(InfoPanel, AChangedFigureFlashesAndEscapeCloses) {
+    Save().moneyGot = 3;
+    panel->Show();
+    d.Frame(60);
+    auto glow = [&](const std::string& name) {
+        return d.Get("CityInfoPanel/" + name).As<ui::Label>()->glow();
+    };
+    EXPECT_EQ(glow("MoneyGot"), 0);
+    Save().moneyGot = 4;
+    NextDay();
+    EXPECT_GT(glow("MoneyGot"), 0);
+    EXPECT_EQ(glow("FoodConsume"), 0);
+
+    EXPECT_TRUE(d.ui().Back());  // Escape
+    EXPECT_FALSE(panel->node().visible);
+    EXPECT_FALSE(panel->Back());  // closed, it leaves Escape to the city
+}
+
 std::vector<float> Values(const ui::Chart& chart) {
     return chart.series.empty() ? std::vector<float>{} : chart.series.front().values;
 }

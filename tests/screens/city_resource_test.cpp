@@ -203,6 +203,27 @@ TEST_F(ResourceBar, RefreshesDailyAndOnSlidingOut) {
     EXPECT_EQ(Stock("wood"), "50/90");
 }
 
+// A figure that moved glows for a moment; the others stay as they were.
+TEST_F(ResourceBar, AChangedFigureFlashes) {
+    bar->OnShow();
+    d.Frame(120);
+    auto glow = [&](const std::string& key, const std::string& part) {
+        return Part(key, part).As<ui::Label>()->glow();
+    };
+    EXPECT_EQ(glow("wood", "Stock"), 0);  // the first figures shown are no change
+    Save().resource["wood"] = 40;
+    Save().resourceProduct["stone"] = 2;
+    world.data->RaiseDayEvent();
+    d.Frame();
+    EXPECT_GT(glow("wood", "Stock"), 0);
+    EXPECT_EQ(glow("wood", "Name"), 0);
+    EXPECT_GT(glow("stone", "Name"), 0);
+    EXPECT_EQ(glow("stone", "Stock"), 0);
+    EXPECT_EQ(glow("bread", "Stock"), 0);
+    d.Frame(60);
+    EXPECT_EQ(glow("wood", "Stock"), 0);
+}
+
 class ResourceBarLayout : public ::testing::TestWithParam<float> {};
 
 TEST_P(ResourceBarLayout, FitsOutAndInWithNothingCut) {

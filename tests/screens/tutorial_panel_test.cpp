@@ -273,6 +273,18 @@ TEST_P(TutorialLayout, EveryTextFitsWithThePointerOverTheBar) {
     }
 }
 
+TEST_P(TutorialLayout, TheNotDoneAlertFitsOverTheCard) {
+    test::UiDriver d(GetParam());
+    test::GameWorld world(d);
+    d.OpenEmptyScene();
+    ui::Mount<TutorialPanel>(*d.ui().root(), "TutorialPanel", *world.context);
+    d.Frame();
+    d.Click("TutorialPanel/Done");
+    ASSERT_TRUE(d.Has("Alert"));
+    d.Shot(std::string("tutorial-not-done-") + (GetParam() > 1 ? "200" : "100"));
+    EXPECT_EQ(test::LayoutProblems(*d.ui().root()), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, TutorialLayout, ::testing::Values(1.0f, 2.0f),
                          [](const auto& p) { return p.param > 1 ? "At200" : "At100"; });
 
