@@ -79,6 +79,7 @@ void CityInfoPanel::Build(ui::Node& root) {
     root.Place(0.5f, 0.5f, 0.5f, 0.5f, 0, 0, kWidth, kHeight);
     root.visible = false;
     root.raycastTarget = true;  // a click on the card stays on it
+    root.layer = true;          // over the pages, the bar and the tutorial card
     std::vector<Element> tabs;
     for (std::size_t i = 0; i < kChartKinds.size(); ++i) {
         const int type = static_cast<int>(i);

@@ -103,6 +103,7 @@ void TutorialStep::Build(ui::Node& root) {
     handNode_ = root.Find("Hand");
     backgroundNode_ = root.Find("Background");
     root.visible = false;
+    root.layer = true;  // over whatever it points at
 }
 
 void TutorialStep::Show() {

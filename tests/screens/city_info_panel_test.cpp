@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/util/format.h"
+#include "screens/city_resource.h"
+#include "screens/tutorial_panel.h"
 #include "support/case_name.h"
 #include "support/game_world.h"
 #include "support/layout_problems.h"
@@ -243,6 +245,34 @@ TEST_P(InfoPanelLayout, FitsWithItsWidestFiguresAndAYearOfMonths) {
         d.Shot("city-info-" + std::to_string(type) + "-" + scale);
         EXPECT_EQ(test::LayoutProblems(*d.ui().root()), "") << "chart " << type;
     }
+}
+
+// Mounted as the city stacks them: the bar out, the tutorial card with its pointer, and the
+// info card over them all.
+TEST_P(InfoPanelLayout, OverTheBarAndTheTutorialCard) {
+    test::UiDriver d(GetParam());
+    test::GameWorld world(d);
+    d.OpenEmptyScene();
+    ui::Node& root = *d.ui().root();
+    root.Add("Landscape").Stretch().Attach<ui::Image>().picture = "city/landscape_autumn";
+    auto& bar = ui::Mount<CityResource>(root, "ResourceBar", *world.context);
+    ui::Mount<TutorialPanel>(root, "TutorialPanel", *world.context);
+    ui::Mount<TutorialStep>(root, "TutorialStep").PointAt(bar.tab(), "点这里，划出资源面板");
+    auto& panel = ui::Mount<CityInfoPanel>(root, "CityInfoPanel", *world.context);
+    bar.OnShow();
+    d.Frame(120);
+    panel.Show();
+    d.Frame(2);
+    d.Shot(std::string("city-panels-together-") + (GetParam() > 1 ? "200" : "100"));
+    EXPECT_EQ(test::LayoutProblems(root), "");
+    // The card takes the clicks over the tutorial's submit button (whose task is done).
+    const ui::Point under = d.Get("TutorialPanel/Done").rect().Center();
+    ASSERT_TRUE(d.Get("CityInfoPanel/Card").rect().Contains(under));
+    d.ui().PointerMove(under);
+    d.ui().PointerDown(under);
+    d.ui().PointerUp(under);
+    d.Frame();
+    EXPECT_EQ(world.data->Save.tutorial, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, InfoPanelLayout, ::testing::Values(1.0f, 2.0f),
