@@ -18,6 +18,26 @@ Element Header(const Theme& theme, std::string title, std::string hint) {
         .Align(ui::Align::Center);
 }
 
+Element CardBand(const Theme& theme, std::string title, std::vector<Element> trailing) {
+    constexpr float kBandHeight = 52;
+    const float radius = theme.panel(Theme::PanelLook::Card).radius;
+    std::vector<Element> row;
+    row.push_back(Text("Title", Theme::Text::OnWoodTitle, std::move(title)).NoWrap().Fill());
+    for (Element& e : trailing)
+        row.push_back(std::move(e));
+    return Box("Band", {Swatch("Foot", theme.palette.wood).Stretch(0, kBandHeight - radius, 0, 0),
+                        Row("BandRow", std::move(row))
+                            .Stretch(theme.Space(2.5f), 0, theme.Space(1.5f), 0)
+                            .Gap(theme.Space(1.5f))
+                            .Align(ui::Align::Center)})
+        .With([radius](ui::Node& node, const Theme& t) {
+            ui::SurfaceStyle band = t.panel(Theme::PanelLook::Wood);
+            band.radius = radius;
+            node.Attach<ui::Image>(band);
+        })
+        .Height(kBandHeight);
+}
+
 Element Amount(std::string name, std::string_view key, std::string text, Theme::Text role) {
     return Row(std::move(name), {Picture("Icon", "icon/" + std::string(key)).Size(24, 24),
                                  Text("Value", role, std::move(text)).NoWrap()})

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/layout.h"
 
@@ -10,6 +11,11 @@ namespace qm::parts {
 
 // The wood band across the top of a screen: its title on the left, a hint on the right.
 ui::layout::Element Header(const ui::Theme& theme, std::string title, std::string hint = {});
+
+// The wood band across the top of a card, rounded above like the card and square below where
+// the body meets it: its title on the left, then what follows at the right (a close button).
+ui::layout::Element CardBand(const ui::Theme& theme, std::string title,
+                             std::vector<ui::layout::Element> trailing = {});
 
 // An amount with its resource's icon before it ("icon/<key>"), as labels show goods, money
 // and people; role picks the text's colour (Numbers, Good, Bad).

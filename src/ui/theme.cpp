@@ -179,7 +179,7 @@ void Theme::SetControls() {
              Color{245, 226, 186, 255},
              Color{240, 214, 160, 255}};
     slider = {Color{0, 0, 0, 60}, p.gold, p.wood, p.cream};
-    progress = {Color{0, 0, 0, 80}, p.leaf, 4};
+    progress = {Color{0, 0, 0, 80}, p.leaf, 4, p.gold};
     TextStyle chartLabel = Style(15, p.ink);
     chartLabel.wrap = false;
     chart = {chartLabel,

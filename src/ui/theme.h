@@ -91,6 +91,7 @@ struct ProgressStyle {
     Color back;
     Color bar;
     float radius = 4;
+    Color full{0, 0, 0, 0};  // the bar of one that has reached its end where that matters (a store)
 };
 
 // The game's look in one place: every colour, text style and spacing a screen uses comes from

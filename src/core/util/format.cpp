@@ -268,4 +268,12 @@ std::string FixedText(double v, int decimals) {
     return FixedOf(v, kDoublePrecision, decimals);
 }
 
+float RoundTenthsHalfEven(float value) {
+    if (!std::isfinite(value)) return value;
+    const float scaled = value * 10.0f;
+    float whole = std::round(scaled);  // halves away from zero, whatever the rounding mode
+    if (std::fabs(whole - scaled) == 0.5f) whole = 2.0f * std::round(scaled / 2.0f);
+    return whole / 10.0f;
+}
+
 }  // namespace qm

@@ -58,4 +58,10 @@ std::string ShortestText(double v);
 std::string FixedText(float v, int decimals);
 std::string FixedText(double v, int decimals);
 
+// The value to one decimal with halves to the even neighbour, where a text asks for that rather
+// than the runtime's rounding: value × 10 (taken in float, as the figures are kept) rounded to
+// a whole number, then divided by 10. 0.25 gives 0.2, 0.35 gives 0.4, 3 stays 3; NaN and
+// infinities pass through. Shown through "{0}", it is written in its shortest form.
+float RoundTenthsHalfEven(float value);
+
 }  // namespace qm

@@ -199,6 +199,26 @@ TEST(FormatFixedText, ClampsDecimals) {
     EXPECT_EQ(wide, "1." + std::string(99, '0'));
 }
 
+// The city's daily figures: tenths with halves to the even neighbour, shown in the shortest form.
+TEST(FormatTenthsHalfEven, RoundsHalvesToTheEvenNeighbour) {
+    const struct {
+        float value;
+        const char* want;
+    } cases[] = {
+        {0.25f, "0.2"},   {0.35f, "0.4"}, {0.45f, "0.4"},   {0.15f, "0.2"},
+        {0.05f, "0"},     {2.45f, "2.4"}, {12.75f, "12.8"}, {12.65f, "12.6"},
+        {1.26f, "1.3"},   {1.24f, "1.2"}, {3, "3"},         {0, "0"},
+        {-0.25f, "-0.2"}, {-0.05f, "0"},  {-1.35f, "-1.4"}, {123456.7f, "123456.7"},
+        {3e9f, "3E+09"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(qm::Format("{0}", qm::RoundTenthsHalfEven(c.value)), c.want);
+    }
+    EXPECT_TRUE(std::isnan(qm::RoundTenthsHalfEven(kNanF)));
+    EXPECT_EQ(qm::RoundTenthsHalfEven(-kInfF), -kInfF);
+}
+
 // Digits in the wrong place show up as a value far from the input, whatever its magnitude.
 template <class T>
 void CheckReadsBackClose(int precision) {
