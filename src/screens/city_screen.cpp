@@ -10,9 +10,12 @@
 #include "managers/sound_manager.h"
 #include "screens/building_panel.h"
 #include "screens/city_header.h"
+#include "screens/city_info_panel.h"
 #include "screens/city_menu.h"
 #include "screens/city_pieces.h"
+#include "screens/city_resource.h"
 #include "screens/season_banner.h"
+#include "screens/tutorial_panel.h"
 #include "ui/animator.h"
 #include "ui/particles.h"
 #include "ui/widgets.h"
@@ -23,6 +26,7 @@ namespace {
 using namespace ui::layout;
 using ui::Theme;
 
+constexpr std::string_view kSlideOutHint = "点这里，划出资源面板";
 constexpr float kSiteW = 120;
 constexpr float kSiteH = 90;
 constexpr float kViewTop = 56;      // below the header
@@ -81,13 +85,11 @@ CityParts GameCityParts() {
     CityParts parts;
     parts.pages.push_back(
         {"Building", "建造", SDLK_b, [](GameContext& g) { return std::make_unique<Building>(g); }});
-    // The resource bar, in the layer "CityBar":
-    //     parts.resourceBar.make = [](GameContext& g) { return std::make_unique<CityResource>(g);
-    //     };
-    // The city info panel, in "CityInfo", made on the first OnClickCityInfo:
-    //     parts.infoPanel.make = ...;
-    // The tutorial card, in "CityTutorial":
-    //     parts.tutorialPanel.make = ...;
+    parts.resourceBar.make = [](GameContext& g) { return std::make_unique<CityResource>(g); };
+    parts.infoPanel.make = [](GameContext& g) { return std::make_unique<CityInfoPanel>(g); };
+    parts.infoPanel.open = [](GamePanel& p) { static_cast<CityInfoPanel&>(p).Show(); };
+    parts.tutorialPanel.make = [](GameContext& g) { return std::make_unique<TutorialPanel>(g); };
+    parts.tutorialPanel.open = [](GamePanel& p) { static_cast<TutorialPanel&>(p).OnClickShow(); };
     return parts;
 }
 
@@ -128,14 +130,7 @@ Element City::View() {
                     .Bind(citySlot)
                     .Bind(town_),
                 SiteGroups(), Weather("CityRain", ui::Particles::Rain(), 1, rainParticle),
-                Weather("CitySnow", ui::Particles::Snow(), 2, snowParticle),
-                Child("CitySeasonBanner",
-                      [this] {
-                          auto banner = std::make_unique<SeasonBanner>();
-                          seasonAnimator = banner.get();
-                          return banner;
-                      })
-                    .Place(0.5f, 0, 0.5f, 0, 0, 76, 416, 96)})
+                Weather("CitySnow", ui::Particles::Snow(), 2, snowParticle)})
         .Stretch();
 }
 
@@ -175,7 +170,7 @@ void City::MakeLayers(ui::Node& root) {
     };
     layer("CityPages", pageLayer_);
     layer("CityBar", barLayer_);
-    MountPart("CityResource", parts_.resourceBar, barLayer_.get());
+    ui::Node* bar = MountPart("ResourceBar", parts_.resourceBar, barLayer_.get());
     CityHeader::Hooks hooks;
     if (parts_.infoPanel.make) hooks.onCityInfo = [this] { OnClickCityInfo(); };
     if (parts_.tutorialPanel.make) hooks.onTutorial = [this] { OnClickTutorial(); };
@@ -192,7 +187,34 @@ void City::MakeLayers(ui::Node& root) {
     layer("CityTutorial", tutorialLayer_);
     if (ui::Node* n = MountPart("TutorialPanel", parts_.tutorialPanel, tutorialLayer_.get()))
         tutorialPanel_ = *n;
+    if (auto* resources = bar ? dynamic_cast<CityResource*>(bar->panel()) : nullptr) {
+        tutorialStep_ = &ui::Mount<TutorialStep>(*tutorialLayer_, "TutorialStep");
+        tutorialStep_->PointAt(resources->tab(), std::string(kSlideOutHint));
+        PointTheWay();
+    }
+    // The season's banner is a notice over the pages and the tutorial strip, for its moment.
+    Make(root, Child("CitySeasonBanner",
+                     [this] {
+                         auto banner = std::make_unique<SeasonBanner>();
+                         seasonAnimator = banner.get();
+                         return banner;
+                     })
+                   .Place(0.5f, 0, 0.5f, 0, 0, 76, 416, 96)
+                   .With([](ui::Node& n, const Theme&) { n.layer = true; }));
     layer("CityInfo", infoLayer_);
+}
+
+// The first task asks for the resource bar; the hand points at its tab until it has slid out.
+void City::PointTheWay() {
+    if (!tutorialStep_) return;
+    static const std::string kMark = "ResourceBar";
+    const SaveData& save = game.data.Save;
+    const bool wanted = save.tutorial == 0 && !save.tutorialKey.get(kMark, false);
+    if (wanted != tutorialStep_->shown()) wanted ? tutorialStep_->Show() : tutorialStep_->Hide();
+}
+
+void City::Update(float /*dt*/) {
+    PointTheWay();
 }
 
 ui::Node* City::MountPart(const std::string& name, const CityPanelSlot& slot, ui::Node* layer) {

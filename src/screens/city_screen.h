@@ -13,6 +13,7 @@ namespace qm {
 class CityHeader;
 class CityMenu;
 class SeasonBanner;
+class TutorialStep;
 
 namespace ui {
 class Animator;
@@ -36,6 +37,7 @@ public:
     void ShowSeason();
     void OnClickCityInfo();
     void OnClickTutorial();
+    void Update(float dt) override;
 
     CityHeader& header() const { return *header_; }
     CityMenu& menu() const { return *menu_; }
@@ -57,6 +59,7 @@ private:
     void ShowLandscape(int season, float happen);
     void ShowWeather(int season);
     static void ShowSites(const Sites& group, float product, std::string_view trigger);
+    void PointTheWay();
     ui::Node* MountPart(const std::string& name, const CityPanelSlot& slot, ui::Node* layer);
 
     CityParts parts_;
@@ -80,6 +83,7 @@ private:
     ui::NodeRef tutorialPanel_;
     CityHeader* header_ = nullptr;
     CityMenu* menu_ = nullptr;
+    TutorialStep* tutorialStep_ = nullptr;
 };
 
 }  // namespace qm

@@ -6,7 +6,6 @@
 #include "core/actions/tutorial.h"
 #include "managers/data_manager.h"
 #include "managers/gui_manager.h"
-#include "screens/parts.h"
 #include "ui/animator.h"
 #include "ui/layout.h"
 #include "ui/widgets.h"
@@ -17,9 +16,12 @@ namespace {
 using namespace ui::layout;
 using ui::Theme;
 
+// A strip between the city's header and its pages (which start at y 232), left of the
+// resource bar, so the task never hides the page it asks the player to use.
 constexpr float kLeft = 24;
-constexpr float kTop = 72;
-constexpr float kWidth = 440;
+constexpr float kTop = 62;
+constexpr float kWidth = 976;
+constexpr float kHeight = 166;
 constexpr float kButtonWidth = 132;
 constexpr int kLastTask = 5;
 
@@ -41,22 +43,25 @@ ui::anim::Clip Nudge(std::string name, ui::Point towards) {
 void TutorialPanel::Build(ui::Node& root) {
     const Theme& t = theme();
     root.Stretch();
-    Make(root,
-         Surface(
-             "Card", Theme::PanelLook::Card,
-             {parts::CardBand(t, "新手指引"),
-              Column("Body", {Text("Text", Theme::Text::Body).Bind(textInfo)})
-                  .Padding(ui::Insets::Sides(t.Space(2.5f), t.Space(2))),
-              Row("Buttons",
-                  {Button(
-                       "Cancel", "关 闭", [this] { OnClickCancel(); }, Theme::ButtonLook::Secondary)
-                       .Width(kButtonWidth),
-                   Button("Done", "提交任务", [this] { OnClickDone(); }).Width(kButtonWidth)})
-                  .Justify(ui::Align::End)
-                  .Padding({t.Space(2.5f), 0, t.Space(2.5f), t.Space(2.5f)})
-                  .Gap(t.Space(1.5f))})
-             .At(kLeft, kTop, kWidth, 0)
-             .FitHeight());
+    Make(
+        root,
+        Surface(
+            "Card", Theme::PanelLook::Card,
+            {Row("Strip",
+                 {Column("Body", {Text("Text", Theme::Text::Small).Bind(textInfo)}).Fill(),
+                  Column("Buttons",
+                         {Text("Title", Theme::Text::Heading, "新手指引").NoWrap(),
+                          Button("Done", "提交任务", [this] { OnClickDone(); }).Width(kButtonWidth),
+                          Button(
+                              "Cancel", "关 闭", [this] { OnClickCancel(); },
+                              Theme::ButtonLook::Secondary)
+                              .Width(kButtonWidth)})
+                      .Align(ui::Align::Center)
+                      .Gap(t.Space(1.5f))})
+                 .Stretch()
+                 .Padding(ui::Insets::Sides(t.Space(2), t.Space(1.5f)))
+                 .Gap(t.Space(2))})
+            .At(kLeft, kTop, kWidth, kHeight));
     if (ui::Node* card = root.Find("Card")) card->raycastTarget = true;
     const int task = game.data.Save.tutorial;
     root.visible = task >= 0 && task <= kLastTask;

@@ -141,7 +141,7 @@ TEST_F(Menu, PanelsGoIntoTheirLayers) {
     parts.infoPanel.make = [](GameContext& g) { return std::make_unique<Page>(g, "Info"); };
     Open(parts);
     ui::Node& root = *d.ui().root();
-    EXPECT_NE(root.Find("CityBar/CityResource"), nullptr);
+    EXPECT_NE(root.Find("CityBar/ResourceBar"), nullptr);
     EXPECT_EQ(root.Find("CityInfoPanel"), nullptr);
     d.Click("HeaderInfo");
     ASSERT_NE(root.Find("CityInfo/CityInfoPanel"), nullptr);

@@ -205,9 +205,9 @@ TEST_F(Pointer, PointsAtTheTabAndFollowsItOut) {
 }
 
 TEST_F(Pointer, PointsFromTheRightAtALeftControlAndKeepsToTheCanvas) {
-    step->PointAt(d.Get("TutorialPanel/Cancel"), "关闭任务面板");
+    step->PointAt(d.Get("TutorialPanel/Body"), "任务在这里");
     d.Frame();
-    EXPECT_TRUE(TipOn(d.Get("TutorialPanel/Cancel")));
+    EXPECT_TRUE(TipOn(d.Get("TutorialPanel/Body")));
     EXPECT_FALSE(Hand().As<ui::Image>()->flipX);
 
     // A control on the bottom edge: the hand stays on the canvas, its text over it.
