@@ -215,6 +215,8 @@ void City::PointTheWay() {
 
 void City::Update(float /*dt*/) {
     PointTheWay();
+    if (ui::Node* shade = infoShade_.get())
+        shade->visible = cityInfoPanel && cityInfoPanel->visible;
 }
 
 ui::Node* City::MountPart(const std::string& name, const CityPanelSlot& slot, ui::Node* layer) {
@@ -240,6 +242,12 @@ void Open(const CityPanelSlot& slot, ui::Node& n) {
 // The info panel is made the first time it is opened.
 void City::OnClickCityInfo() {
     if (!cityInfoPanel) {
+        // The city behind the card dims and takes no clicks while the card is up.
+        Make(*infoLayer_, Surface("CityInfoShade", Theme::PanelLook::Dim, {})
+                              .Stretch()
+                              .Hidden()
+                              .With([](ui::Node& n, const Theme&) { n.raycastTarget = true; })
+                              .Bind(infoShade_));
         ui::Node* made = MountPart("CityInfoPanel", parts_.infoPanel, infoLayer_.get());
         if (!made) return;
         cityInfoPanel = *made;

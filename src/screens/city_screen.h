@@ -64,6 +64,7 @@ private:
 
     CityParts parts_;
     ui::NodeRef cityInfoPanel;
+    ui::NodeRef infoShade_;
     std::array<std::string, 3> backgroundList;
     ui::Image* background = nullptr;
     ui::Image* backgroundNew = nullptr;
