@@ -4,12 +4,17 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "core/battle/fight.h"
 #include "core/config/global_excel.h"
+#include "core/data/save_data.h"
+#include "core/util/format.h"
 #include "core/util/random.h"
+#include "support/recording.h"
 
 namespace qm {
 namespace {
@@ -119,6 +124,74 @@ TEST_F(ShippedContent, EveryMaterialTheCityMakesIsSomeBuildingsCost) {
     }
 }
 
+// The numbers a text writes, as the game writes a figure.
+std::set<std::string> NumbersIn(const std::string& text) {
+    static const std::regex number(R"(\d+(\.\d+)?)");
+    std::set<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
+         it != std::sregex_iterator(); ++it)
+        out.insert(it->str());
+    return out;
+}
+
+TEST_F(ShippedContent, DescriptionsStateTheEffectsTheirTypesHave) {
+    const GlobalExcel& excel = Excel();
+    ASSERT_EQ(excel.building.size(), 60u);
+    for (const FixedRole& role : kFixedRoles) {
+        // A trade building's pull on vagrants is told in words, not as a figure.
+        const int stated = role.types.first == kTradeAndLodging.first ? 1 : role.slots;
+        for (const int type : role.types) {
+            const auto& row = excel.building[static_cast<std::size_t>(type)];
+            const std::set<std::string> numbers = NumbersIn(row.description);
+            for (int s = 0; s < stated; ++s) {
+                const std::string figure = ShortestText(row.effect[static_cast<std::size_t>(s)]);
+                EXPECT_TRUE(numbers.count(figure))
+                    << row.title << " states no " << figure << ": " << row.description;
+            }
+        }
+    }
+}
+
+// Steel and porcelain come only as spoils, are never made and their limits never grow: some
+// target must deal them, something must spend them, and a squad or a building must cost well
+// under what the stores hold.
+TEST_F(ShippedContent, SteelAndPorcelainAreDealtAsSpoilsAndSpentWellUnderTheirLimits) {
+    const GlobalExcel& excel = Excel();
+    test::ScriptedRandom random(1);
+    test::RecordingDialogs dialogs;
+    test::RecordingHost host;
+    CoreServices services{excel, random, dialogs, host, false};
+    const SaveData city(services);
+    const int squad = excel.Const.armyTeamCount;
+    for (const std::string key : {"steel", "porcelain"}) {
+        SCOPED_TRACE(key);
+        const float limit = city.resource.get(key + "Max");
+        ASSERT_GT(limit, 0);
+        int dealtBy = 0;
+        for (const auto& target : excel.adventure) {
+            const std::size_t cards =
+                std::min<std::size_t>(battle::kSpoilsCards, target.gifts.size());
+            for (std::size_t i = 0; i < cards; ++i)
+                dealtBy += target.gifts[i].key == key ? 1 : 0;
+        }
+        EXPECT_GT(dealtBy, 0) << "no target deals it";
+        int spentBy = 0;
+        for (const auto& row : excel.army) {
+            const int each = row.cost.get(key);
+            if (each == 0) continue;
+            ++spentBy;
+            EXPECT_LE(static_cast<float>(each * squad), limit / 3) << row.title;
+        }
+        for (const auto& row : excel.building) {
+            const int amount = row.cost.get(key);
+            if (amount == 0) continue;
+            ++spentBy;
+            EXPECT_LE(static_cast<float>(amount), limit / 3) << row.title;
+        }
+        EXPECT_GE(spentBy, 3) << "too few troops and buildings spend it";
+    }
+}
+
 TEST_F(ShippedContent, MilitiaIsTroopTypeOneAndTheCheapest) {
     const GlobalExcel& excel = Excel();
     ASSERT_GE(excel.army.size(), 2u);
@@ -163,7 +236,8 @@ TEST_F(ShippedContent, ExpeditionTargetsRiseInDistanceAndPaySpoils) {
     // The keys the spoils can pay; any other raises the unexpected-reward alert.
     const std::set<std::string> payable = {"money", "bread", "wood",  "stone",     "skin",
                                            "ore",   "iron",  "steel", "porcelain", "area"};
-    const std::set<std::string> goods = {"wood", "stone", "ore", "iron", "skin", "bread"};
+    const std::set<std::string> goods = {"wood", "stone", "ore",   "iron",
+                                         "skin", "bread", "steel", "porcelain"};
     int previous = 0;
     for (const auto& target : excel.adventure) {
         SCOPED_TRACE(target.title);
