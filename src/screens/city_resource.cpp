@@ -7,6 +7,7 @@
 #include "core/util/format.h"
 #include "core/util/numbers.h"
 #include "managers/data_manager.h"
+#include "screens/parts.h"
 #include "ui/layout.h"
 #include "ui/widgets.h"
 
@@ -74,10 +75,11 @@ Element CityResource::Body() {
     rows.push_back(Text("Title", Theme::Text::Heading, "资源").NoWrap());
     for (int i = 0; i < kGoods; ++i)
         rows.push_back(Good(i));
+    rows.push_back(Spoils());
     return Surface("Body", Theme::PanelLook::Parchment, std::move(rows))
         .At(kTabWidth, 0, kWidth - kTabWidth, kHeight)
-        .Padding(t.Space(2))
-        .Gap(t.Space(2))
+        .Padding(ui::Insets::Sides(t.Space(2), t.Space(1.5f)))
+        .Gap(t.Space(1.25f))
         .Justify(ui::Align::Center);
 }
 
@@ -113,6 +115,18 @@ Element CityResource::Good(int i) {
                     .Gap(2)})
         .Gap(t.Space(1))
         .Align(ui::Align::Center);
+}
+
+Element CityResource::Spoils() {
+    const Theme& t = theme();
+    std::vector<Element> figures;
+    for (std::size_t i = 0; i < spoilsKeyList.size(); ++i) {
+        const std::string key(spoilsKeyList[i]);
+        Element figure = parts::Amount("Resource_" + key, key, {}, Theme::Text::Small);
+        figure.children.back() = std::move(figure.children.back()).Flash().Bind(spoilsTexts_[i]);
+        figures.push_back(std::move(figure).Fill().Bind(spoilsFigures_[i]));
+    }
+    return Row("Spoils", std::move(figures)).Gap(t.Space(1)).Align(ui::Align::Center);
 }
 
 void CityResource::Update(float dt) {
@@ -169,6 +183,15 @@ void CityResource::RefreshShow() {
         const bool full = limit > 0 && stock >= limit;
         sliderList[i]->bar = full ? look.full : look.bar;
         fullMarks_[i]->visible = full;
+    }
+    for (std::size_t i = 0; i < spoilsKeyList.size(); ++i) {
+        const std::string key(spoilsKeyList[i]);
+        const std::string name = SaveData::ENGLISH_TO_TEXT.get(key);
+        const float stock = save.resource.get(key);
+        spoilsTexts_[i]->text = Format("{0} {1}", name, TruncateToInt(stock));
+        spoilsFigures_[i]->tooltip =
+            Format("{0}：{1}/{2}\n只能从远征缴获，战利品不受上限限制", name, TruncateToInt(stock),
+                   save.resource.get(key + "Max"));
     }
     refreshing_ = false;
 }

@@ -17,9 +17,10 @@ struct Element;
 }  // namespace ui
 
 // The resource bar docked at the city's right edge: six goods with the day's production, the
-// stock against its limit and a fill bar. Its tab slides it out and in; the first slide-out
-// sets the tutorial's "ResourceBar" mark. Mounted on any node, it places itself at its right
-// edge (the bar 1010–1280 out, only the tab 1259–1280 in, y 100–540 on the city's canvas).
+// stock against its limit and a fill bar, and under them the stocks of steel and porcelain. Its tab
+// slides it out and in; the first slide-out sets the tutorial's "ResourceBar" mark. Mounted on any
+// node, it places itself at its right edge (the bar 1010–1280 out, only the tab 1259–1280 in, y
+// 100–540 on the city's canvas).
 class CityResource final : public GamePanel {
 public:
     static constexpr int kGoods = 6;
@@ -28,6 +29,9 @@ public:
     // The bar's own names, not the display names of the resource keys.
     static constexpr std::array<std::string_view, kGoods> resourceNames{"食物", "木材", "石料",
                                                                         "铁矿", "铁锭", "皮革"};
+    // Goods only expeditions bring, on a line of their own under the six: their limits never
+    // grow and spoils are paid past them, so they have no fill bar.
+    static constexpr std::array<std::string_view, 2> spoilsKeyList{"steel", "porcelain"};
     // Where the bar heads, relative to its anchor at the right edge.
     static constexpr ui::Point kOutPos{-139, 0};
     static constexpr ui::Point kInPos{110, 0};
@@ -57,6 +61,7 @@ private:
     ui::layout::Element Tab();
     ui::layout::Element Body();
     ui::layout::Element Good(int i);
+    ui::layout::Element Spoils();
     void HeadFor(ui::Point target, bool out);
     void Place();
 
@@ -64,6 +69,8 @@ private:
     std::array<ui::Label*, kGoods> textList{};
     std::array<ui::ProgressBar*, kGoods> sliderList{};
     std::array<ui::NodeRef, kGoods> fullMarks_{};
+    std::array<ui::Label*, spoilsKeyList.size()> spoilsTexts_{};
+    std::array<ui::NodeRef, spoilsKeyList.size()> spoilsFigures_{};
     ui::Node* bar_ = nullptr;  // the bar's own rectangle, moved to slide it
     ui::Node* tab_ = nullptr;
     ui::Node* body_ = nullptr;

@@ -187,6 +187,35 @@ TEST_F(ResourceBar, ShowsTheSixGoodsWithTheirOwnNamesAndIcons) {
     }
 }
 
+// Steel and porcelain: their stocks on a line under the six goods (spoils may have paid past
+// the limit), the limit in the tooltip, both following the day event.
+TEST_F(ResourceBar, ShowsSteelAndPorcelainUnderTheGoods) {
+    Save().resource["steel"] = 135.7f;
+    Save().resource["porcelain"] = 3;
+    world.data->RaiseDayEvent();
+    bar->OnShow();
+    d.Frame(120);
+    ui::Node& steel = d.Get("ResourceBar/Spoils/Resource_steel");
+    ui::Node& porcelain = d.Get("ResourceBar/Spoils/Resource_porcelain");
+    EXPECT_EQ(d.Text("ResourceBar/Resource_steel/Value"), "钢锭 135");
+    EXPECT_EQ(d.Text("ResourceBar/Resource_porcelain/Value"), "瓷器 3");
+    EXPECT_EQ(d.Picture(*steel.Find("Icon")), "icon/steel");
+    EXPECT_EQ(d.Picture(*porcelain.Find("Icon")), "icon/porcelain");
+    EXPECT_NE(steel.tooltip.find("钢锭：135/90"), std::string::npos) << steel.tooltip;
+    EXPECT_NE(porcelain.tooltip.find("瓷器：3/80"), std::string::npos) << porcelain.tooltip;
+    // Below the last good, side by side.
+    const ui::Rect skin = d.Get("ResourceBar/Resource_skin").rect();
+    EXPECT_GE(steel.rect().y, skin.y + skin.h);
+    EXPECT_EQ(steel.rect().y, porcelain.rect().y);
+    EXPECT_LE(steel.rect().Right(), porcelain.rect().x);
+
+    Save().resource["porcelain"] = 12;
+    world.data->RaiseDayEvent();
+    d.Frame();
+    EXPECT_EQ(d.Text("ResourceBar/Resource_porcelain/Value"), "瓷器 12");
+    EXPECT_NE(porcelain.tooltip.find("瓷器：12/80"), std::string::npos);
+}
+
 // The figures follow the day event and the slide-out; between them they stay.
 TEST_F(ResourceBar, RefreshesDailyAndOnSlidingOut) {
     Save().resource["wood"] = 40;
@@ -239,6 +268,8 @@ TEST_P(ResourceBarLayout, FitsOutAndInWithNothingCut) {
         save.resourceProduct[std::string(key)] = 999;
     }
     save.resource["wood"] = 20000;
+    save.resource["steel"] = 1234;  // spoils are paid past the limit
+    save.resource["porcelain"] = 1234;
     const std::string scale = GetParam() > 1 ? "200" : "100";
     d.Frame(2);
     d.Shot("resource-bar-in-" + scale);
@@ -247,6 +278,12 @@ TEST_P(ResourceBarLayout, FitsOutAndInWithNothingCut) {
     d.Frame(120);
     d.Shot("resource-bar-out-" + scale);
     EXPECT_EQ(test::LayoutProblems(*d.ui().root()), "");
+    // The tooltip of the rightmost figure stays on the canvas.
+    ui::Node& porcelain = d.Get("ResourceBar/Resource_porcelain");
+    d.ui().PointerMove(porcelain.rect().Center());
+    d.Frame(40);
+    EXPECT_EQ(d.ui().tooltipShown(), &porcelain);
+    d.Shot("resource-bar-tooltip-" + scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ResourceBarLayout, ::testing::Values(1.0f, 2.0f),
