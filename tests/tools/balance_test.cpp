@@ -140,5 +140,33 @@ TEST(Balance, EachLaterTargetNeedsAStrongerArmyOrHero) {
     }
 }
 
+// Steel and porcelain come only as spoils: a won battle at the targets that deal them turns
+// a card of each and brings it home.
+TEST(Balance, TheLateTargetsBringSteelAndPorcelainHome) {
+    struct Spoil {
+        int target;
+        const char* squads;
+        const char* leader;
+        const char* key;
+    };
+    const Spoil spoils[] = {
+        {7, "5:5,4:5,7:5", "6:9", "steel"},
+        {9, "5:5,9:5,7:5,10:5", "6:12", "porcelain"},
+    };
+    const test::ScratchDir dir{"late-spoils"};
+    for (const Spoil& s : spoils) {
+        SCOPED_TRACE(s.key);
+        const std::string out = dir / (std::string(s.key) + ".data");
+        const test::ToolRun run =
+            test::RunTool("battle --seed 1 --target " + std::to_string(s.target) + " --squads " +
+                          s.squads + " --leader " + s.leader + " --out " + out);
+        ASSERT_EQ(run.code, 0) << run.err;
+        ASSERT_NE(run.out.find("outcome: victory"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(std::string(": ") + s.key + " "), std::string::npos) << run.out;
+        const nlohmann::json city = nlohmann::json::parse(test::RunTool("save decode " + out).out);
+        EXPECT_GE(city["resource"][s.key].get<float>(), 1.0f);
+    }
+}
+
 }  // namespace
 }  // namespace qm
