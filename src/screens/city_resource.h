@@ -17,10 +17,10 @@ struct Element;
 }  // namespace ui
 
 // The resource bar docked at the city's right edge: six goods with the day's production, the
-// stock against its limit and a fill bar, and under them the stocks of steel and porcelain. Its tab
-// slides it out and in; the first slide-out sets the tutorial's "ResourceBar" mark. Mounted on any
-// node, it places itself at its right edge (the bar 1010–1280 out, only the tab 1259–1280 in, y
-// 100–540 on the city's canvas).
+// stock against its limit and a fill bar, and under them the stocks of steel and porcelain.
+// Its tab slides it out and in; the first slide-out sets the tutorial's "ResourceBar" mark.
+// Mounted on any node, it places itself at its right edge (the bar 1010–1280 out, only the
+// tab 1259–1280 in, y 100–540 on the city's canvas).
 class CityResource final : public GamePanel {
 public:
     static constexpr int kGoods = 6;
