@@ -110,17 +110,20 @@ void ArmySlot::Refresh(const ArmyItemFormat* item) {
     speed = item->speed;
     range = item->range;
     description = actions::ArmyDescription(*item);
-    RefreshNumber();
     title->text = item->title;
     image->picture = item->path;
     role_->text = RoleText(*item);
-    node().tooltip = IsRanged(*item) ? Format("射程 {0}：可攻击 {0} 格内的敌人", item->range)
-                                     : std::string("射程 1：只能攻击相邻的敌人");
+    reach_ = IsRanged(*item) ? Format("射程 {0}：可攻击 {0} 格内的敌人", item->range)
+                             : std::string("射程 1：只能攻击相邻的敌人");
+    RefreshNumber();
 }
 
 void ArmySlot::RefreshNumber() {
     if (!_item) return;
-    number->text = std::to_string(game.data.Save.armyInactive[static_cast<std::size_t>(armyID)]);
+    const int idle = game.data.Save.armyInactive[static_cast<std::size_t>(armyID)];
+    number->text = std::to_string(idle);
+    // The bare count says what it counts when the pointer rests on the entry.
+    node().tooltip = Format("在营 {0} 人。{1}", idle, reach_);
 }
 
 void ArmySlot::SetChosen(bool chosen) {

@@ -66,6 +66,7 @@ public:
 private:
     Army& page_;
     ui::Label* role_ = nullptr;
+    std::string reach_;  // how far the type strikes, for the tooltip
     const ArmyItemFormat* _item = nullptr;
 };
 

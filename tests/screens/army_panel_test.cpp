@@ -11,8 +11,8 @@
 #include "core/actions/army.h"
 #include "support/case_name.h"
 #include "support/game_world.h"
+#include "support/layout_problems.h"
 #include "support/recording.h"
-#include "ui/layout_check.h"
 #include "ui/widgets.h"
 
 namespace qm {
@@ -69,19 +69,13 @@ struct Page {
         return d.Get("ArmyEntry" + std::to_string(slot)).As<ui::Button>()->style.fill ==
                d.ui().theme().button(ui::Theme::ButtonLook::EntryChosen).fill;
     }
-    std::vector<std::string> Problems() { return ui::CheckLayout(*d.ui().root()); }
+    // Empty when nothing looks broken.
+    std::string Problems() { return test::LayoutProblems(*d.ui().root()); }
 
     test::UiDriver d;
     test::GameWorld world;
     Army* page = nullptr;
 };
-
-std::string Lines(const std::vector<std::string>& problems) {
-    std::string all;
-    for (const std::string& p : problems)
-        all += "\n  " + p;
-    return all;
-}
 
 // Counts the day events raised after it is made.
 struct DayProbe {
@@ -139,6 +133,7 @@ TEST(Barracks, StartsWithAnEntryPerTroopTypeInTableOrderAndTheFirstChosen) {
     const ArmyItemFormat& row = p.rows()[3];
     EXPECT_EQ(p.d.Text("ArmyChosenTitle"), row.title);
     EXPECT_EQ(p.d.Text("ArmyChosenIdle"), "在营 4 人 · 出征 0 人");
+    EXPECT_EQ(p.d.Get("ArmyEntry3").tooltip.rfind("在营 4 人。射程 ", 0), 0u);
     EXPECT_EQ(p.d.Text("ArmyHp/Value"), std::to_string(row.hp));
     EXPECT_EQ(p.d.Text("ArmyAttack/Value"), std::to_string(row.attack));
     EXPECT_EQ(p.d.Text("ArmyRange/Value"), std::to_string(row.range));
@@ -489,7 +484,7 @@ TEST_P(BarracksLayout, FitsWithNothingCutOrOverlapping) {
     for (std::size_t i = 0; i < p.rows().size(); ++i) {
         p.d.Click("ArmyEntry" + std::to_string(i));
         p.d.Frame();
-        EXPECT_TRUE(p.Problems().empty()) << "entry " << i << Lines(p.Problems());
+        EXPECT_EQ(p.Problems(), "") << "entry " << i;
         std::size_t keys = 0;
         std::size_t most = 0;
         for (const auto& [key, amount] : p.rows()[i].cost)
@@ -510,7 +505,7 @@ TEST_P(BarracksLayout, FitsWithNothingCutOrOverlapping) {
         p.d.Frame(2);
         p.d.Shot(std::string("army-") + c.name + at);
         EXPECT_TRUE(p.d.Has(c.close)) << c.name;
-        EXPECT_TRUE(p.Problems().empty()) << c.name << Lines(p.Problems());
+        EXPECT_EQ(p.Problems(), "") << c.name;
         p.d.Click(c.close);
     }
 }
