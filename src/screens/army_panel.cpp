@@ -289,7 +289,7 @@ void Army::ShowSupplies() {
     moneyUpkeep_->text = Format("{0}", upkeep.money);
     breadUpkeep_->text = Format("{0}", upkeep.bread);
     upkeep_->tooltip =
-        Format("在营 {0} 人，出征 {1} 人：每日共耗 {2} {3}、{4} {5}", upkeep.home, upkeep.away,
+        Format("在营 {0} 人，出征 {1} 人\n每日共耗 {2} {3}、{4} {5}", upkeep.home, upkeep.away,
                upkeep.money, Name("money"), upkeep.bread, Name("bread"));
 }
 

@@ -401,7 +401,7 @@ TEST(Barracks, RedrawsCountsHousingAndDailyCostOnTheDayEventWhileItLives) {
     // 5 militia at 2 money and 0.5 food, one at 0.25 food.
     EXPECT_EQ(p.d.Text("ArmyUpkeepMoney/Value"), "10");
     EXPECT_EQ(p.d.Text("ArmyUpkeepBread/Value"), "2.75");
-    EXPECT_EQ(p.d.Get("ArmyUpkeep").tooltip, "在营 4 人，出征 2 人：每日共耗 10 金币、2.75 食物");
+    EXPECT_EQ(p.d.Get("ArmyUpkeep").tooltip, "在营 4 人，出征 2 人\n每日共耗 10 金币、2.75 食物");
     {
         // Its key is "Army": the day event has no room for another under it.
         test::LogCapture log;
@@ -496,6 +496,17 @@ TEST_P(BarracksLayout, FitsWithNothingCutOrOverlapping) {
     p.d.Click("ArmyEntry0");
     p.d.Frame();
     p.d.Shot("army" + at);
+    // The hints over the last entry and the daily cost, near the page's edges.
+    for (const std::string& name :
+         {"ArmyEntry" + std::to_string(p.rows().size() - 1), std::string("ArmyUpkeep")}) {
+        ui::Node& hinted = p.d.Get(name);
+        p.d.ui().PointerMove(hinted.rect().Center());
+        p.d.Frame(40);
+        EXPECT_EQ(p.d.ui().tooltipShown(), &hinted) << name;
+        p.d.Shot("army-hint-" + name + at);
+        EXPECT_EQ(p.Problems(), "") << name;
+    }
+    p.d.ui().PointerMove({0, 0});
     p.d.Click("ArmyEntry" + std::to_string(costliest));
     ASSERT_EQ(page.nowItem, page.armyItemList[costliest]);
     for (const PopupCase& c : kPopups) {
