@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "core/actions/army.h"
+#include "core/util/format.h"
+#include "screens/city_parts.h"
+#include "screens/city_screen.h"
 #include "support/case_name.h"
 #include "support/game_world.h"
 #include "support/layout_problems.h"
@@ -522,6 +525,38 @@ TEST_P(BarracksLayout, FitsWithNothingCutOrOverlapping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Barracks, BarracksLayout, ::testing::Values(1.0f, 2.0f),
+                         [](const auto& i) { return i.param > 1 ? "At200" : "At100"; });
+
+class BarracksInTheCity : public ::testing::TestWithParam<float> {};
+
+// The game's city with the barracks as its second page: opened from the menu, between the
+// header and the menu, under the resource bar, with names of its own beside the other pages.
+TEST_P(BarracksInTheCity, OpensFromTheMenuAndFitsAmongTheCitysParts) {
+    const float scale = GetParam();
+    test::UiDriver d(scale);
+    test::GameWorld world(d);
+    CityParts parts = GameCityParts();
+    parts.pages.push_back(
+        {"Army", "兵营", SDLK_a, [](GameContext& g) { return std::make_unique<Army>(g); }});
+    d.ui().RegisterScene("ArmyCity",
+                         [&world, parts] { return std::make_unique<City>(*world.context, parts); });
+    world.Open("ArmyCity");
+    EXPECT_FALSE(d.Has("ArmyBody"));  // made when the menu first shows it
+    d.ClickText("兵营");
+    d.Frame(2);
+    ASSERT_TRUE(d.Has("ArmyBody"));
+    EXPECT_EQ(d.Text("ArmyEntry0/Title"), world.data->excel.army[0].title);
+    EXPECT_EQ(d.Text("ArmyBunk/Value"), Format("驻军空位：{0}", world.data->Save.armyShelter));
+    d.Shot(std::string("army-city") + (scale > 1 ? "-200" : "-100"));
+    EXPECT_EQ(test::LayoutProblems(*d.ui().root()), "");
+    // A day redraws it under its own key, beside the construction page's.
+    world.data->Save.armyInactive[0] = 6;
+    world.data->RaiseDayEvent();
+    d.Frame();
+    EXPECT_EQ(d.Text("ArmyEntry0/Number"), "6");
+}
+
+INSTANTIATE_TEST_SUITE_P(Barracks, BarracksInTheCity, ::testing::Values(1.0f, 2.0f),
                          [](const auto& i) { return i.param > 1 ? "At200" : "At100"; });
 
 }  // namespace
