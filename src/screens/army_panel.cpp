@@ -113,8 +113,9 @@ void ArmySlot::Refresh(const ArmyItemFormat* item) {
     title->text = item->title;
     image->picture = item->path;
     role_->text = RoleText(*item);
-    reach_ = IsRanged(*item) ? Format("射程 {0}：可攻击 {0} 格内的敌人", item->range)
-                             : std::string("射程 1：只能攻击相邻的敌人");
+    reach_ =
+        Format(IsRanged(*item) ? "射程 {0}：可攻击 {0} 格内的敌人" : "射程 {0}：只能攻击相邻的敌人",
+               item->range);
     RefreshNumber();
 }
 
