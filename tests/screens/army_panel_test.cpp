@@ -65,8 +65,8 @@ struct Page {
     }
     SaveData& city() { return world.data->Save; }
     const std::vector<ArmyItemFormat>& rows() { return world.data->excel.army; }
-    std::string Entry(int slot, const char* part) {
-        return d.Text("ArmyEntry" + std::to_string(slot) + "/" + part);
+    std::string Entry(int slot, const char* child) {
+        return d.Text("ArmyEntry" + std::to_string(slot) + "/" + child);
     }
     bool Chosen(int slot) {
         return d.Get("ArmyEntry" + std::to_string(slot)).As<ui::Button>()->style.fill ==
