@@ -8,6 +8,7 @@
 #include "managers/data_manager.h"
 #include "managers/gui_manager.h"
 #include "managers/sound_manager.h"
+#include "screens/army_panel.h"
 #include "screens/building_panel.h"
 #include "screens/city_header.h"
 #include "screens/city_info_panel.h"
@@ -85,6 +86,8 @@ CityParts GameCityParts() {
     CityParts parts;
     parts.pages.push_back(
         {"Building", "建造", SDLK_b, [](GameContext& g) { return std::make_unique<Building>(g); }});
+    parts.pages.push_back(
+        {"Army", "兵营", SDLK_a, [](GameContext& g) { return std::make_unique<Army>(g); }});
     parts.resourceBar.make = [](GameContext& g) { return std::make_unique<CityResource>(g); };
     parts.infoPanel.make = [](GameContext& g) { return std::make_unique<CityInfoPanel>(g); };
     parts.infoPanel.open = [](GamePanel& p) { static_cast<CityInfoPanel&>(p).Show(); };

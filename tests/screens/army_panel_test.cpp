@@ -535,12 +535,7 @@ TEST_P(BarracksInTheCity, OpensFromTheMenuAndFitsAmongTheCitysParts) {
     const float scale = GetParam();
     test::UiDriver d(scale);
     test::GameWorld world(d);
-    CityParts parts = GameCityParts();
-    parts.pages.push_back(
-        {"Army", "兵营", SDLK_a, [](GameContext& g) { return std::make_unique<Army>(g); }});
-    d.ui().RegisterScene("ArmyCity",
-                         [&world, parts] { return std::make_unique<City>(*world.context, parts); });
-    world.Open("ArmyCity");
+    world.Open("City");
     EXPECT_FALSE(d.Has("ArmyBody"));  // made when the menu first shows it
     d.ClickText("兵营");
     d.Frame(2);
