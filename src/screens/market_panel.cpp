@@ -5,6 +5,7 @@
 
 #include "core/actions/trade.h"
 #include "core/util/format.h"
+#include "core/util/numbers.h"
 #include "managers/data_manager.h"
 #include "managers/gui_manager.h"
 #include "ui/chart.h"
@@ -29,6 +30,7 @@ constexpr float kTradeWidth = 5 * kTile + 4 * kTileGap;
 constexpr float kSideWidth = 300;
 constexpr float kTicketHeight = 64;
 constexpr float kLock = 40;
+constexpr float kSpeechHeight = 120;  // the longest line takes three
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -110,11 +112,13 @@ Element Market::Trade() {
                             .Tooltip("市场收购一个的价钱")})
                        .Gap(t.Space(1))
                        .Align(ui::Align::Center),
+                   Text("MarketStock", Theme::Text::Muted).NoWrap().Bind(stockText_),
                    Text("MarketCount", Theme::Text::Body).Bind(shopCountText),
                    Slider("MarketQuantity", 0, 1, [this](float) { ChangeShoppingNumber(); })
                        .Height(t.Space(4))
                        .Bind(shopCount)
                        .Tooltip("每次交易的数量：1 到 100 个"),
+                   Box("MarketDealSpace").Fill(),
                    Row("MarketActions",
                        {Button(
                             "MarketSell", "卖出", [this] { Sell(); }, Theme::ButtonLook::Secondary)
@@ -152,7 +156,8 @@ Element Market::Side() {
                        .Look(Theme::PanelLook::Inset)
                        .Padding(ui::Insets::Sides(t.Space(1.5f), t.Space(1)))
                        .Gap(t.Space(0.5f))
-                       .Fill(),
+                       .Height(kSpeechHeight),
+                   Box("MarketSideSpace").Fill(),
                    Text("MarketTicketsTitle", Theme::Text::Heading, "奖券").NoWrap(),
                    Box("MarketTickets",
                        {Row("MarketTicketButtons",
@@ -166,7 +171,9 @@ Element Market::Side() {
                             .Centered(kLock, kLock)
                             .Hidden()
                             .Bind(workButtonLock)})
-                       .Height(kTicketHeight)})
+                       .Height(kTicketHeight),
+                   Text("MarketTicketsHint", Theme::Text::Muted,
+                        "彩券 30 金币 · 金券 308 金币\n买下后 30 天开奖")})
         .Width(kSideWidth)
         .Gap(t.Space(1));
 }
@@ -190,6 +197,12 @@ void Market::RefreshPrice() {
     const SaveData& city = game.data.Save;
     priceText->text = actions::PriceText(city, _choiceKey);
     sellPriceRateText->text = actions::SellPriceText(city, _choiceKey);
+    // What a trade has to fit in: the store and the purse.
+    const float stock = city.resource.get(_choiceKey, 0.0f);
+    const float limit = city.resource.get(_choiceKey + "Max", 0.0f);
+    const float money = city.resource.get("money", 0.0f);
+    stockText_->text = Format("库存 {0} / {1}　金币 {2}", TruncateToInt(stock),
+                              TruncateToInt(limit), TruncateToInt(money));
 }
 
 void Market::ChangeShoppingNumber() {

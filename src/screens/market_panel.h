@@ -97,6 +97,7 @@ private:
 
     std::vector<ui::Node*> goods_;
     ui::Label* chartTitle_ = nullptr;
+    ui::Label* stockText_ = nullptr;
 };
 
 }  // namespace qm

@@ -231,6 +231,7 @@ TEST(MarketPage, APressOnTheSliderTradesThatManyAndTheAnswersStayInTheLabel) {
     p.money() = 100;
     Market& page = p.Open();
     p.d.Click("Wood");
+    EXPECT_EQ(p.d.Text("MarketStock"), "库存 10 / 60　金币 100");
     p.d.Click("MarketQuantity");  // its middle
     EXPECT_EQ(page._shoppingUnit, 50);
     EXPECT_EQ(p.d.Text("MarketCount"), "交易 50 个");
@@ -244,6 +245,7 @@ TEST(MarketPage, APressOnTheSliderTradesThatManyAndTheAnswersStayInTheLabel) {
     EXPECT_EQ(p.d.Text("MarketCount"), "交易成功，每次交易 50 个");
     EXPECT_FLOAT_EQ(p.city().resource["wood"], 60);
     EXPECT_FLOAT_EQ(p.money(), 0);
+    EXPECT_EQ(p.d.Text("MarketStock"), "库存 60 / 60　金币 0");
     EXPECT_EQ(redraws, 1);  // every open screen redraws at once
 
     // Refusals change nothing and raise no pop-up.
@@ -470,10 +472,17 @@ TEST_P(MarketLayout, FitsWithNothingCutOrOverlapping) {
     const std::string at = scale > 1 ? "-200" : "-100";
     Page p(scale);
     p.world.data->Config.username = "一位名字相当长的城主大人";
+    // Large figures, and a full history of prices that swing.
     for (auto& [key, price] : p.city().market) {
         price.nowPrice = 12345.67f;
         price.nowSellPrice = 9876.54f;
+        price.historyPrice.clear();
+        for (int i = 0; i < 47; ++i)
+            price.historyPrice.push_back(12000 + static_cast<float>((i * 37) % 23) * 40);
     }
+    p.money() = 1234567;
+    p.city().resource["bread"] = 99999;
+    p.city().resource["breadMax"] = 99999;
     Market& page = p.Open();
     page.shopkeeperText->text = std::string(Market::_shopkeeperWord[9]);
     p.d.Frame();
