@@ -260,6 +260,15 @@ void Market::RefreshChart() {
     const auto it = city.market.find(_chartNow);
     const std::vector<float> history =
         it == city.market.end() ? std::vector<float>{} : it->second.historyPrice;
+    chart->xAxis = ui::Chart::XAxis::Steps;
+    chart->yFromZero = false;
+    chart->unit = "币";
+    // A lone price is no trend: a new city's, until its first change.
+    if (history.size() < 2) {
+        chart->series.clear();
+        chart->emptyText = "价格还未变动过，走势在变动后画出";
+        return;
+    }
     // The sell price is drawn each change between these shares of the buy price.
     const DictConst& rates = game.data.excel.Const;
     std::vector<float> upper;
@@ -272,9 +281,6 @@ void Market::RefreshChart() {
     chart->series = {ui::Chart::Series("卖价区间", t.palette.sky, std::move(upper),
                                        ui::Chart::Series::Kind::Band, std::move(lower)),
                      ui::Chart::Series("买价", t.palette.wood, history)};
-    chart->xAxis = ui::Chart::XAxis::Steps;
-    chart->yFromZero = false;
-    chart->unit = "币";
 }
 
 bool Market::KeyPressed(SDL_Keycode key, Uint16 /*mods*/) {

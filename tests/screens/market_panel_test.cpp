@@ -460,6 +460,15 @@ TEST(MarketPage, TheChartShowsTheChosenGoodsHistoryWithItsSellBand) {
     p.city().market["iron"].historyPrice.push_back(41);
     p.Redraw();
     expect({40, 38, 41});
+
+    // A price that has not changed yet draws no line, and says why.
+    p.city().market["ore"].historyPrice = {1.4f};
+    p.d.Click("Ore");
+    EXPECT_TRUE(page.chart->series.empty());
+    EXPECT_EQ(page.chart->emptyText, "价格还未变动过，走势在变动后画出");
+    EXPECT_EQ(page.chart->plot().count, 0);
+    p.d.Click("Iron");
+    expect({40, 38, 41});
 }
 
 // ---- Layout
