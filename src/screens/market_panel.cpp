@@ -8,6 +8,7 @@
 #include "core/util/numbers.h"
 #include "managers/data_manager.h"
 #include "managers/gui_manager.h"
+#include "screens/parts.h"
 #include "ui/chart.h"
 #include "ui/widgets.h"
 
@@ -16,12 +17,6 @@ namespace {
 
 using namespace ui::layout;
 using ui::Theme;
-
-// The page's place among the city's pages: just above the menu.
-constexpr float kPageX = 24;
-constexpr float kPageY = 232;
-constexpr float kPageWidth = 1232;
-constexpr float kPageHeight = 380;
 
 constexpr float kTile = 84;
 constexpr float kTileIcon = 44;
@@ -52,8 +47,7 @@ std::string GoodName(const std::string& key) {
 
 void Market::Build(ui::Node& root) {
     const Theme& t = theme();
-    root.SetRect(kPageX, kPageY, kPageWidth, kPageHeight);
-    root.Attach<ui::Image>(t.panel(Theme::PanelLook::Parchment));
+    parts::PlaceCityPage(root, t);
     Make(root, Row("MarketBody",
                    {Column("MarketTrade", {Goods(), Trade()}).Width(kTradeWidth).Gap(t.Space(2)),
                     History(), Side()})

@@ -371,9 +371,8 @@ TEST(MarketPage, AnUnknownTicketIsLoggedAndChangesNothing) {
 
 TEST(MarketPage, TheShopkeeperSpeaksWhenHisTimerRunsOutEvenWithTheClockStopped) {
     Page p;
-    p.world.data->pause = true;
     Market& page = p.Open();
-    p.world.data->pause = true;  // the page starts the clock; stop it again
+    p.world.data->pause = true;
     const std::string greeting = p.d.Text("MarketShopkeeperWord");
     page._timer = 0.5f;
     p.d.Frame(29);  // 29/60 s
