@@ -12,9 +12,9 @@
 #include "screens/city_screen.h"
 #include "support/case_name.h"
 #include "support/game_world.h"
+#include "support/layout_problems.h"
 #include "support/recording.h"
 #include "ui/chart.h"
-#include "ui/layout_check.h"
 #include "ui/widgets.h"
 
 namespace qm {
@@ -50,19 +50,12 @@ struct Page {
         if (d.Has("Remind")) d.Get("Remind").Destroy();
         d.Frame();
     }
-    std::vector<std::string> Problems() { return ui::CheckLayout(*d.ui().root()); }
+    std::string Problems() { return test::LayoutProblems(*d.ui().root()); }
 
     test::UiDriver d;
     test::GameWorld world;
     Market* page = nullptr;
 };
-
-std::string Lines(const std::vector<std::string>& problems) {
-    std::string all;
-    for (const std::string& p : problems)
-        all += "\n  " + p;
-    return all;
-}
 
 bool IsGreeting(const std::string& text) {
     return std::find(Market::kGreetings.begin(), Market::kGreetings.end(), text) !=
@@ -492,10 +485,19 @@ TEST_P(MarketLayout, FitsWithNothingCutOrOverlapping) {
     p.city().resource["bread"] = 99999;
     p.city().resource["breadMax"] = 99999;
     Market& page = p.Open();
+    // Every line the shopkeeper can say fits his box.
+    std::vector<std::string_view> lines(Market::_shopkeeperWord.begin(),
+                                        Market::_shopkeeperWord.end());
+    lines.insert(lines.end(), Market::kGreetings.begin(), Market::kGreetings.end());
+    for (const std::string_view line : lines) {
+        page.shopkeeperText->text = std::string(line);
+        p.d.Frame();
+        EXPECT_EQ(p.Problems(), "") << line;
+    }
     page.shopkeeperText->text = std::string(Market::_shopkeeperWord[9]);
     p.d.Frame();
     p.d.Shot("market" + at);
-    EXPECT_TRUE(p.Problems().empty()) << Lines(p.Problems());
+    EXPECT_EQ(p.Problems(), "");
 
     page.shopCount->SetValue(1, true);
     p.city().resource["bread"] = 0;
@@ -503,25 +505,25 @@ TEST_P(MarketLayout, FitsWithNothingCutOrOverlapping) {
     p.city().coolCollection30 = 30;
     p.Redraw();
     p.d.Shot("market-locked" + at);
-    EXPECT_TRUE(p.Problems().empty()) << "locked" << Lines(p.Problems());
+    EXPECT_EQ(p.Problems(), "") << "locked";
 
     p.d.Click("MarketLottery30");
     p.d.Frame(10);
     p.d.Shot("market-toast-pending" + at);
-    EXPECT_TRUE(p.Problems().empty()) << "pending" << Lines(p.Problems());
+    EXPECT_EQ(p.Problems(), "") << "pending";
     p.DismissToast();
 
     p.money() = 0;
     p.d.Click("MarketLottery308");
     p.d.Frame(10);
     p.d.Shot("market-toast-poor" + at);
-    EXPECT_TRUE(p.Problems().empty()) << "poor" << Lines(p.Problems());
+    EXPECT_EQ(p.Problems(), "") << "poor";
     p.DismissToast();
 
     p.city().market["stone"].canTrade = false;
     p.d.Click("Stone");
     p.d.Shot("market-sold-out" + at);
-    EXPECT_TRUE(p.Problems().empty()) << "sold out" << Lines(p.Problems());
+    EXPECT_EQ(p.Problems(), "") << "sold out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Market, MarketLayout, ::testing::Values(1.0f, 2.0f),
@@ -564,8 +566,7 @@ TEST(MarketPage, FitsInTheCityWithNamesNoOtherNodeTakes) {
             mine.push_back(child.get());
     }
     d.Shot("market-in-city");
-    const std::vector<std::string> problems = ui::CheckLayout(*d.ui().root());
-    EXPECT_TRUE(problems.empty()) << Lines(problems);
+    EXPECT_EQ(test::LayoutProblems(*d.ui().root()), "");
 }
 
 }  // namespace
