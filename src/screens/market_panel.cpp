@@ -65,7 +65,7 @@ void Market::Build(ui::Node& root) {
     if (shopItem) Highlight(*shopItem, true);
     RefreshShow();
     _timer = game.data.random().Float(kGreetingMin, kGreetingMax);
-    shopkeeperText->text = kGreetings[game.data.random().Int(0, 1) == 0 ? 0 : 1];
+    shopkeeperText->text = kGreetings[static_cast<std::size_t>(game.data.random().Int(0, 1))];
 }
 
 Element Market::Goods() {

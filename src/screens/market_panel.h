@@ -22,6 +22,7 @@ class Slider;
 // price history, the two lottery tickets, and a shopkeeper who talks every few seconds.
 class Market final : public GamePanel {
 public:
+    // What the shopkeeper says, a line drawn at a time; one of the greetings opens the page.
     static constexpr std::array<std::string_view, 13> _shopkeeperWord{
         "我感觉有个邪恶的存在在观察我。",
         "要么买，要么死。",
