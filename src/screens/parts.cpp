@@ -45,6 +45,11 @@ Element Amount(std::string name, std::string_view key, std::string text, Theme::
         .Align(ui::Align::Center);
 }
 
+void PlaceCityPage(ui::Node& root, const Theme& theme) {
+    root.SetRect(24, 232, 1232, 380);
+    root.Attach<ui::Image>(theme.panel(Theme::PanelLook::Parchment));
+}
+
 Element LegendItem(std::string name, ui::Color color, std::string text) {
     return Row(std::move(name), {Swatch("Swatch", color, 4)
                                      .Size(20, 20)

@@ -22,6 +22,9 @@ ui::layout::Element CardBand(const ui::Theme& theme, std::string title,
 ui::layout::Element Amount(std::string name, std::string_view key, std::string text,
                            ui::Theme::Text role = ui::Theme::Text::Numbers);
 
+// A page of the city's menu on its node: placed just above the menu, on parchment.
+void PlaceCityPage(ui::Node& root, const ui::Theme& theme);
+
 // The legend of a colour: a small swatch and its name.
 ui::layout::Element LegendItem(std::string name, ui::Color color, std::string text);
 
