@@ -15,6 +15,7 @@
 #include "screens/city_menu.h"
 #include "screens/city_pieces.h"
 #include "screens/city_resource.h"
+#include "screens/market_panel.h"
 #include "screens/season_banner.h"
 #include "screens/tutorial_panel.h"
 #include "ui/animator.h"
@@ -88,6 +89,8 @@ CityParts GameCityParts() {
         {"Building", "建造", SDLK_b, [](GameContext& g) { return std::make_unique<Building>(g); }});
     parts.pages.push_back(
         {"Army", "兵营", SDLK_a, [](GameContext& g) { return std::make_unique<Army>(g); }});
+    parts.pages.push_back(
+        {"Market", "市场", SDLK_m, [](GameContext& g) { return std::make_unique<Market>(g); }});
     parts.resourceBar.make = [](GameContext& g) { return std::make_unique<CityResource>(g); };
     parts.infoPanel.make = [](GameContext& g) { return std::make_unique<CityInfoPanel>(g); };
     parts.infoPanel.open = [](GamePanel& p) { static_cast<CityInfoPanel&>(p).Show(); };

@@ -533,13 +533,10 @@ INSTANTIATE_TEST_SUITE_P(Market, MarketLayout, ::testing::Values(1.0f, 2.0f),
 TEST(MarketPage, FitsInTheCityWithNamesNoOtherNodeTakes) {
     test::UiDriver d;
     test::GameWorld world(d);
-    CityParts parts = GameCityParts();
-    parts.pages.insert(parts.pages.begin(), {"Market", "市场", SDLK_UNKNOWN, [](GameContext& g) {
-                                                 return std::make_unique<Market>(g);
-                                             }});
-    d.ui().RegisterScene("MarketCity",
-                         [&world, parts] { return std::make_unique<City>(*world.context, parts); });
-    world.Open("MarketCity");
+    world.Open("City");
+    d.ClickText("兵营");  // every page made so far takes part
+    d.ClickText("市场");
+    d.Frame(2);
     ui::Node& page = d.Get("Market");
     ASSERT_NE(page.PanelAs<Market>(), nullptr);
     std::multiset<std::string> outside;
