@@ -29,6 +29,8 @@ using namespace ui::layout;
 using ui::Theme;
 
 constexpr std::string_view kSlideOutHint = "点这里，划出资源面板";
+// Under the pop-ups' reminders (which end at y 136) and above the pages (from y 232).
+constexpr float kBannerTop = 136;
 constexpr float kSiteW = 120;
 constexpr float kSiteH = 90;
 constexpr float kViewTop = 56;      // below the header
@@ -205,7 +207,7 @@ void City::MakeLayers(ui::Node& root) {
                          seasonAnimator = banner.get();
                          return banner;
                      })
-                   .Place(0.5f, 0, 0.5f, 0, 0, 76, 416, 96)
+                   .Place(0.5f, 0, 0.5f, 0, 0, kBannerTop, 416, 96)
                    .With([](ui::Node& n, const Theme&) { n.layer = true; }));
     layer("CityInfo", infoLayer_);
 }
