@@ -21,6 +21,7 @@
 #include "screens/game_context.h"
 #include "screens/scenes.h"
 #include "services/local_store.h"
+#include "services/rewarded_video.h"
 #include "ui/audio.h"
 #include "ui/interface.h"
 #include "ui/pictures.h"
@@ -29,6 +30,19 @@
 
 namespace qm {
 namespace {
+
+// Until the game has a video provider, none is ever ready: the player is told so and the
+// reward never runs.
+class NoVideos final : public RewardedVideo {
+public:
+    explicit NoVideos(GUIManager& gui) : gui_(gui) {}
+    void PlayRewardAd(std::function<void()> /*action*/) override {
+        gui_.SetAlert("", "暂时没有可以播放的视频。");
+    }
+
+private:
+    GUIManager& gui_;
+};
 
 // SDL for as long as the game runs.
 class SdlSession {
@@ -143,6 +157,7 @@ private:
     std::unique_ptr<Support> support_;
     StoreSettings storeSettings_;
     std::unique_ptr<LocalStore> store_;
+    NoVideos videos_{gui_};
     std::optional<GameContext> context_;
     std::optional<drive::Runner> script_;
     bool reported_ = false;
@@ -191,7 +206,7 @@ std::optional<int> Game::Start() {
     storeSettings_ = {options_.storeClientId, options_.storeClientToken, options_.storeHost};
     store_ = std::make_unique<LocalStore>(ui_, LocalStore::FileIn(dataDir));
     context_.emplace(GameContext{ui_, *data_, gui_, *sound_, *support_, ui_.theme(), *store_,
-                                 storeSettings_, options_.contentDir});
+                                 storeSettings_, videos_, options_.contentDir});
     return std::nullopt;
 }
 

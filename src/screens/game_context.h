@@ -9,6 +9,7 @@ class GUIManager;
 class SoundManager;
 class Support;
 class StoreAccount;
+class RewardedVideo;
 struct StoreSettings;
 
 namespace ui {
@@ -27,6 +28,8 @@ struct GameContext {
     // The store account's client and the install's settings for it.
     StoreAccount& store;
     const StoreSettings& storeSettings;
+    // Rewarded videos: the features that pay for a watched one go through it.
+    RewardedVideo& ads;
     // The content folder: the tables, the tips and the credits.
     std::filesystem::path contentDir;
 };

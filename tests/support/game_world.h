@@ -15,6 +15,7 @@
 #include "screens/scenes.h"
 #include "services/local_store.h"
 #include "support/recording_audio.h"
+#include "support/scripted_video.h"
 #include "support/ui_driver.h"
 
 namespace qm::test {
@@ -48,7 +49,7 @@ public:
                                                std::string(QM_CONTENT_DIR) + "/sound");
         support = std::make_unique<Support>(data->random());
         context.emplace(GameContext{d.ui(), *data, gui, *sound, *support, d.ui().theme(), store,
-                                    storeSettings, QM_CONTENT_DIR});
+                                    storeSettings, video, QM_CONTENT_DIR});
     }
     ~GameWorld() override { d.ui().Shutdown(); }
     GameWorld(const GameWorld&) = delete;
@@ -77,6 +78,7 @@ public:
     GUIManager gui;
     LocalStore store;
     StoreSettings storeSettings;
+    ScriptedVideo video;
     std::unique_ptr<DataManager> data;
     RecordingAudio audio;
     std::unique_ptr<SoundManager> sound;
