@@ -16,12 +16,6 @@ namespace {
 using namespace ui::layout;
 using ui::Theme;
 
-// The page's place among the city's pages: just above the menu.
-constexpr float kPageX = 24;
-constexpr float kPageY = 232;
-constexpr float kPageWidth = 1232;
-constexpr float kPageHeight = 380;
-
 constexpr float kEntryWidth = 184;
 constexpr float kEntryHeight = 76;
 constexpr float kEntryGap = 8;
@@ -136,8 +130,7 @@ void ArmySlot::SetChosen(bool chosen) {
 
 void Army::Build(ui::Node& root) {
     const Theme& t = theme();
-    root.SetRect(kPageX, kPageY, kPageWidth, kPageHeight);
-    root.Attach<ui::Image>(t.panel(Theme::PanelLook::Parchment));
+    parts::PlaceCityPage(root, t);
     Make(root, Row("ArmyBody",
                    {Box("ArmyList").Width(kListWidth).With([this](ui::Node& list, const Theme&) {
                         armyListContent = &list;
