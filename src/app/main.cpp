@@ -33,6 +33,20 @@ std::string CheckStoreToken(const std::string& token) {
     return {};
 }
 
+// An ad service setting: the given number of digits, or none.
+CLI::Validator Digits(std::size_t count, const std::string& what) {
+    return CLI::Validator(
+        [count, what](const std::string& value) {
+            const bool digits = std::all_of(value.begin(), value.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
+            if (!value.empty() && (value.size() != count || !digits)) {
+                return "the " + what + " must be " + std::to_string(count) + " digits";
+            }
+            return std::string();
+        },
+        "");
+}
+
 // Reads the command line and runs the game.
 int Run(int argc, char** argv) {
     qm::GameOptions options;
@@ -51,6 +65,12 @@ int Run(int argc, char** argv) {
         ->check([](const std::string& token) { return CheckStoreToken(token); });
     app.add_option("--store-host", options.storeHost,
                    "the store account service's server host (default: none)");
+    app.add_option("--ad-app-id", options.adAppId,
+                   "the rewarded-video ad service's app id, 7 digits (default: none)")
+        ->check(Digits(7, "ad app id"));
+    app.add_option("--ad-slot-code", options.adSlotCode,
+                   "the rewarded-video slot code, 9 digits (default: none)")
+        ->check(Digits(9, "ad slot code"));
     app.add_flag("--debug-city", options.debugCity, "new cities are the rich debug city");
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen (F11 toggles)");
     app.add_option("--scene", options.scene,
