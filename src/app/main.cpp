@@ -47,17 +47,8 @@ CLI::Validator Digits(std::size_t count, const std::string& what) {
         "");
 }
 
-// Reads the command line and runs the game.
-int Run(int argc, char** argv) {
-    qm::GameOptions options;
-    options.contentDir = QM_CONTENT_DIR;
-    CLI::App app{"Quillmere: a city to govern."};
-    std::string dataDir, content, screenshot, drive;
-    app.add_option("--data-dir", dataDir, "folder of the city's save and the settings");
-    app.add_option("--content", content, "the table file (default: content/tables.json)");
-    app.add_option("--server", options.serverAddress,
-                   "base address of the cloud-save server (default http://127.0.0.1:8090/)")
-        ->check([](const std::string& url) { return CheckServer(url); });
+// The outside services' settings: the store account's and the ad service's.
+void AddServiceOptions(CLI::App& app, qm::GameOptions& options) {
     app.add_option("--store-client-id", options.storeClientId,
                    "the store account's client id (default: none)");
     app.add_option("--store-client-token", options.storeClientToken,
@@ -71,6 +62,20 @@ int Run(int argc, char** argv) {
     app.add_option("--ad-slot-code", options.adSlotCode,
                    "the rewarded-video slot code, 9 digits (default: none)")
         ->check(Digits(9, "ad slot code"));
+}
+
+// Reads the command line and runs the game.
+int Run(int argc, char** argv) {
+    qm::GameOptions options;
+    options.contentDir = QM_CONTENT_DIR;
+    CLI::App app{"Quillmere: a city to govern."};
+    std::string dataDir, content, screenshot, drive;
+    app.add_option("--data-dir", dataDir, "folder of the city's save and the settings");
+    app.add_option("--content", content, "the table file (default: content/tables.json)");
+    app.add_option("--server", options.serverAddress,
+                   "base address of the cloud-save server (default http://127.0.0.1:8090/)")
+        ->check([](const std::string& url) { return CheckServer(url); });
+    AddServiceOptions(app, options);
     app.add_flag("--debug-city", options.debugCity, "new cities are the rich debug city");
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen (F11 toggles)");
     app.add_option("--scene", options.scene,

@@ -25,7 +25,9 @@ std::string ExtraText(const AdExtra& extra) {
     std::string text;
     for (const auto& [key, value] : extra) {
         if (!text.empty()) text += ',';
-        text += key + '=' + value;
+        text += key;
+        text += '=';
+        text += value;
     }
     return text;
 }

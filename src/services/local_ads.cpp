@@ -93,7 +93,7 @@ public:
     explicit Loader(LocalAds& ads) : ads_(ads) {}
     void LoadRewardVideoAd(const AdSlot& /*slot*/, std::shared_ptr<AdLoadListener> listener,
                            AdThread /*thread*/) override {
-        ads_.Load(std::move(listener));
+        ads_.Load(listener);
     }
 
 private:
@@ -118,7 +118,7 @@ std::unique_ptr<AdLoader> LocalAds::CreateLoader() {
     return std::make_unique<Loader>(*this);
 }
 
-void LocalAds::Load(std::shared_ptr<AdLoadListener> listener) {
+void LocalAds::Load(const std::shared_ptr<AdLoadListener>& listener) {
     if (!listener) return;
     ui_.routines().Start(alive_, AfterThen(kLoadSeconds, [this, listener] {
                              auto video = std::make_shared<Video>(ui_);

@@ -32,7 +32,7 @@ public:
 
 private:
     class Loader;
-    void Load(std::shared_ptr<AdLoadListener> listener);
+    void Load(const std::shared_ptr<AdLoadListener>& listener);
 
     ui::Interface& ui_;
     bool configured_ = false;
