@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/drive_script.h"
 #include "app/keys.h"
@@ -20,8 +21,9 @@
 #include "managers/support.h"
 #include "screens/game_context.h"
 #include "screens/scenes.h"
+#include "services/ad_manager.h"
+#include "services/local_ads.h"
 #include "services/local_store.h"
-#include "services/rewarded_video.h"
 #include "ui/audio.h"
 #include "ui/interface.h"
 #include "ui/pictures.h"
@@ -30,19 +32,6 @@
 
 namespace qm {
 namespace {
-
-// Until the game has a video provider, none is ever ready: the player is told so and the
-// reward never runs.
-class NoVideos final : public RewardedVideo {
-public:
-    explicit NoVideos(GUIManager& gui) : gui_(gui) {}
-    void PlayRewardAd(std::function<void()> /*action*/) override {
-        gui_.SetAlert("", "暂时没有可以播放的视频。");
-    }
-
-private:
-    GUIManager& gui_;
-};
 
 // SDL for as long as the game runs.
 class SdlSession {
@@ -157,7 +146,8 @@ private:
     std::unique_ptr<Support> support_;
     StoreSettings storeSettings_;
     std::unique_ptr<LocalStore> store_;
-    NoVideos videos_{gui_};
+    LocalAds adClient_{ui_};
+    std::unique_ptr<AdManager> ads_;
     std::optional<GameContext> context_;
     std::optional<drive::Runner> script_;
     bool reported_ = false;
@@ -205,8 +195,17 @@ std::optional<int> Game::Start() {
     support_ = std::make_unique<Support>(data_->random());
     storeSettings_ = {options_.storeClientId, options_.storeClientToken, options_.storeHost};
     store_ = std::make_unique<LocalStore>(ui_, LocalStore::FileIn(dataDir));
+    ads_ = std::make_unique<AdManager>(
+        adClient_, AdSettings{options_.adAppId, options_.adSlotCode},
+        AdHooks{
+            [this](std::string_view title, std::string_view info) { gui_.SetAlert(title, info); },
+            [this] {
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(platform_.window->renderer(), &w, &h);
+                return std::pair{w, h};
+            }});
     context_.emplace(GameContext{ui_, *data_, gui_, *sound_, *support_, ui_.theme(), *store_,
-                                 storeSettings_, videos_, options_.contentDir});
+                                 storeSettings_, *ads_, options_.contentDir});
     return std::nullopt;
 }
 

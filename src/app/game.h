@@ -21,6 +21,9 @@ struct GameOptions {
     std::string storeClientId;
     std::string storeClientToken;
     std::string storeHost;
+    // The rewarded-video ad service's app id and slot code; the house videos need neither.
+    std::string adAppId;
+    std::string adSlotCode;
     bool debugCity = false;
     bool fullscreen = false;
     bool headless = false;

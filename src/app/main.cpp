@@ -33,6 +33,37 @@ std::string CheckStoreToken(const std::string& token) {
     return {};
 }
 
+// An ad service setting: the given number of digits, or none.
+CLI::Validator Digits(std::size_t count, const std::string& what) {
+    return CLI::Validator(
+        [count, what](const std::string& value) {
+            const bool digits = std::all_of(value.begin(), value.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
+            if (!value.empty() && (value.size() != count || !digits)) {
+                return "the " + what + " must be " + std::to_string(count) + " digits";
+            }
+            return std::string();
+        },
+        "");
+}
+
+// The outside services' settings: the store account's and the ad service's.
+void AddServiceOptions(CLI::App& app, qm::GameOptions& options) {
+    app.add_option("--store-client-id", options.storeClientId,
+                   "the store account's client id (default: none)");
+    app.add_option("--store-client-token", options.storeClientToken,
+                   "the store account's client token, a secret (default: none)")
+        ->check([](const std::string& token) { return CheckStoreToken(token); });
+    app.add_option("--store-host", options.storeHost,
+                   "the store account service's server host (default: none)");
+    app.add_option("--ad-app-id", options.adAppId,
+                   "the rewarded-video ad service's app id, 7 digits (default: none)")
+        ->check(Digits(7, "ad app id"));
+    app.add_option("--ad-slot-code", options.adSlotCode,
+                   "the rewarded-video slot code, 9 digits (default: none)")
+        ->check(Digits(9, "ad slot code"));
+}
+
 // Reads the command line and runs the game.
 int Run(int argc, char** argv) {
     qm::GameOptions options;
@@ -44,13 +75,7 @@ int Run(int argc, char** argv) {
     app.add_option("--server", options.serverAddress,
                    "base address of the cloud-save server (default http://127.0.0.1:8090/)")
         ->check([](const std::string& url) { return CheckServer(url); });
-    app.add_option("--store-client-id", options.storeClientId,
-                   "the store account's client id (default: none)");
-    app.add_option("--store-client-token", options.storeClientToken,
-                   "the store account's client token, a secret (default: none)")
-        ->check([](const std::string& token) { return CheckStoreToken(token); });
-    app.add_option("--store-host", options.storeHost,
-                   "the store account service's server host (default: none)");
+    AddServiceOptions(app, options);
     app.add_flag("--debug-city", options.debugCity, "new cities are the rich debug city");
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen (F11 toggles)");
     app.add_option("--scene", options.scene,

@@ -136,5 +136,23 @@ TEST_F(DriveSession, AMalformedStoreTokenIsRefusedWithoutShowingIt) {
     EXPECT_EQ(run.err.find("secret-but-short"), std::string::npos) << run.err;
 }
 
+// The ad service's settings are refused unless they have their number of digits.
+TEST_F(DriveSession, MalformedAdSettingsAreRefused) {
+    struct Case {
+        const char* options;
+        const char* message;
+    };
+    for (const Case& c : {Case{"--ad-app-id 123456", "the ad app id must be 7 digits"},
+                          Case{"--ad-app-id 12345x7", "the ad app id must be 7 digits"},
+                          Case{"--ad-slot-code 1234567890", "the ad slot code must be 9 digits"}}) {
+        SCOPED_TRACE(c.options);
+        const test::ToolRun run = test::RunProgram(
+            std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + QM_GAME_PATH,
+            std::string(c.options) + " --data-dir " + (dir / "data"));
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace qm
