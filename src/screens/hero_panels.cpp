@@ -31,9 +31,9 @@ constexpr const char* kStaleText = "这应该是一个 bug，不过可以通过�
 
 // A caption and the value beside it.
 Element Stat(const std::string& name, const char* caption, ui::Label*& value) {
-    return Row(name, {Text(name + "Caption", Theme::Text::Muted, caption).NoWrap().Width(
-                          kStatCaption),
-                      Text(name + "Value", Theme::Text::Numbers).NoWrap().Fill().Bind(value)})
+    return Row(name,
+               {Text(name + "Caption", Theme::Text::Muted, caption).NoWrap().Width(kStatCaption),
+                Text(name + "Value", Theme::Text::Numbers).NoWrap().Fill().Bind(value)})
         .Align(ui::Align::Center);
 }
 
@@ -68,15 +68,15 @@ void HeroItem::Build(ui::Node& root) {
                        Text("HeroItemQuality", Theme::Text::Small).NoWrap().Bind(quality)})
                    .Fill()
                    .Gap(2));
-    Make(root, Row("HeroItemLevelBox",
-                   {Text("HeroItemLevelCaption", Theme::Text::Muted, "等级").NoWrap(),
-                    Text("HeroItemLevel", Theme::Text::Numbers).NoWrap().Bind(level)})
-                   .Gap(t.Space(0.75f))
-                   .Align(ui::Align::Center));
-    Make(root, Button(
-                   "HeroItemRename", "改名", [this] { OnClickRename(); },
-                   Theme::ButtonLook::Secondary)
-                   .Size(72, t.Space(4.5f)));
+    Make(root,
+         Row("HeroItemLevelBox", {Text("HeroItemLevelCaption", Theme::Text::Muted, "等级").NoWrap(),
+                                  Text("HeroItemLevel", Theme::Text::Numbers).NoWrap().Bind(level)})
+             .Gap(t.Space(0.75f))
+             .Align(ui::Align::Center));
+    Make(root,
+         Button(
+             "HeroItemRename", "改名", [this] { OnClickRename(); }, Theme::ButtonLook::Secondary)
+             .Size(72, t.Space(4.5f)));
 }
 
 void HeroItem::RefreshShow(const Hero* hero) {
@@ -121,36 +121,42 @@ void HeroInfoPanel::Build(ui::Node& root) {
     const Theme& t = theme();
     root.flow.axis = ui::Flow::Axis::Column;
     root.flow.gap = t.Space(1);
-    Make(root,
-         Row("HeroInfoHead",
-             {Text("HeroInfoLevel", Theme::Text::Heading).NoWrap().Bind(level),
-              Text("HeroInfoExp", Theme::Text::Numbers).NoWrap().Fill().Bind(expText),
-              Box("HeroInfoPropsA").Look(Theme::PanelLook::Inset).Size(kSlotSize, kSlotSize)
-                  .Tooltip("道具栏").Bind(propsA),
-              Box("HeroInfoPropsB").Look(Theme::PanelLook::Inset).Size(kSlotSize, kSlotSize)
-                  .Tooltip("道具栏").Bind(propsB),
-              Button(
-                  "HeroInfoIncrease", "属性 & 成长", [this] { OnShowIncrease(); },
-                  Theme::ButtonLook::Secondary)
-                  .Height(t.Space(4.5f))})
-             .Gap(t.Space(1.5f))
-             .Align(ui::Align::Center));
+    Make(root, Row("HeroInfoHead",
+                   {Text("HeroInfoLevel", Theme::Text::Heading).NoWrap().Bind(level),
+                    Text("HeroInfoExp", Theme::Text::Numbers).NoWrap().Fill().Bind(expText),
+                    Box("HeroInfoPropsA")
+                        .Look(Theme::PanelLook::Inset)
+                        .Size(kSlotSize, kSlotSize)
+                        .Tooltip("道具栏")
+                        .Bind(propsA),
+                    Box("HeroInfoPropsB")
+                        .Look(Theme::PanelLook::Inset)
+                        .Size(kSlotSize, kSlotSize)
+                        .Tooltip("道具栏")
+                        .Bind(propsB),
+                    Button(
+                        "HeroInfoIncrease", "属性 & 成长", [this] { OnShowIncrease(); },
+                        Theme::ButtonLook::Secondary)
+                        .Height(t.Space(4.5f))})
+                   .Gap(t.Space(1.5f))
+                   .Align(ui::Align::Center));
     Make(root, Progress("HeroInfoExpBar").Height(t.Space(1.5f)).Bind(expProcess));
-    Make(root, Row("HeroInfoBody",
-                   {Chart("HeroInfoChart").Fill().Bind(chart),
-                    Column("HeroInfoStats",
-                           {Stat("HeroInfoHp", "生命", hp), Stat("HeroInfoAttack", "伤害", attack),
-                            Stat("HeroInfoDefence", "护甲", defence),
-                            Stat("HeroInfoPrecise", "命中", precise),
-                            Stat("HeroInfoEvasion", "闪避", evasion)})
-                        .Width(136)
-                        .Gap(2)
-                        .Justify(ui::Align::Center)})
-                   .Fill()
-                   .Gap(t.Space(2)));
+    Make(root,
+         Row("HeroInfoBody", {Chart("HeroInfoChart").Fill().Bind(chart),
+                              Column("HeroInfoStats", {Stat("HeroInfoHp", "生命", hp),
+                                                       Stat("HeroInfoAttack", "伤害", attack),
+                                                       Stat("HeroInfoDefence", "护甲", defence),
+                                                       Stat("HeroInfoPrecise", "命中", precise),
+                                                       Stat("HeroInfoEvasion", "闪避", evasion)})
+                                  .Width(136)
+                                  .Gap(2)
+                                  .Justify(ui::Align::Center)})
+             .Fill()
+             .Gap(t.Space(2)));
     chart->xAxis = ui::Chart::XAxis::Categories;
     chart->xLabels.assign(kChartNames.begin(), kChartNames.end());
-    chart->series.emplace_back("", std::nullopt, std::vector<float>{}, ui::Chart::Series::Kind::Bars);
+    chart->series.emplace_back("", std::nullopt, std::vector<float>{},
+                               ui::Chart::Series::Kind::Bars);
     root.visible = false;
 }
 
@@ -199,40 +205,35 @@ void HeroDetailPanel::Build(ui::Node& root) {
     root.visible = false;
     root.raycastTarget = true;  // a click on the card stays on it
     root.modal = true;
-    Make(root,
-         Surface("HeroDetailCard", Theme::PanelLook::Card,
-                 {parts::CardBand(t, "新的英雄",
-                                  {Button(
-                                       "HeroDetailClose", "关 闭", [this] { OnClickClose(); },
-                                       Theme::ButtonLook::Secondary)
-                                       .Height(t.Space(4.5f))}),
-                  Row("HeroDetailBody",
-                      {Picture("HeroDetailAvatar", "")
-                           .Size(kDetailAvatar, kDetailAvatar)
-                           .Bind(avatar),
-                       Column("HeroDetailText",
-                              {Row("HeroDetailHead",
-                                   {Text("HeroDetailTitle", Theme::Text::Heading)
-                                        .NoWrap()
-                                        .Bind(title),
-                                    Text("HeroDetailQuality", Theme::Text::Body)
-                                        .NoWrap()
-                                        .Bind(quality)})
-                                   .Gap(t.Space(1.5f))
-                                   .Align(ui::Align::Center),
-                               Line("HeroDetailHp", hp), Line("HeroDetailAttack", attack),
-                               Line("HeroDetailDefence", defence),
-                               Line("HeroDetailPrecise", precise),
-                               Line("HeroDetailEvasion", evasion),
-                               Text("HeroDetailDescription", Theme::Text::Muted,
-                                    "一番长谈之后，这位英雄决定追随你。去名册里看看吧。")
-                                   .Bind(description)})
-                           .Fill()
-                           .Gap(2)})
+    Make(
+        root,
+        Surface(
+            "HeroDetailCard", Theme::PanelLook::Card,
+            {parts::CardBand(t, "新的英雄",
+                             {Button(
+                                  "HeroDetailClose", "关 闭", [this] { OnClickClose(); },
+                                  Theme::ButtonLook::Secondary)
+                                  .Height(t.Space(4.5f))}),
+             Row("HeroDetailBody",
+                 {Picture("HeroDetailAvatar", "").Size(kDetailAvatar, kDetailAvatar).Bind(avatar),
+                  Column("HeroDetailText",
+                         {Row("HeroDetailHead",
+                              {Text("HeroDetailTitle", Theme::Text::Heading).NoWrap().Bind(title),
+                               Text("HeroDetailQuality", Theme::Text::Body).NoWrap().Bind(quality)})
+                              .Gap(t.Space(1.5f))
+                              .Align(ui::Align::Center),
+                          Line("HeroDetailHp", hp), Line("HeroDetailAttack", attack),
+                          Line("HeroDetailDefence", defence), Line("HeroDetailPrecise", precise),
+                          Line("HeroDetailEvasion", evasion),
+                          Text("HeroDetailDescription", Theme::Text::Muted,
+                               "一番长谈之后，这位英雄决定追随你。去名册里看看吧。")
+                              .Bind(description)})
                       .Fill()
-                      .Padding(t.Space(2.5f))
-                      .Gap(t.Space(3))})
-             .Stretch());
+                      .Gap(2)})
+                 .Fill()
+                 .Padding(t.Space(2.5f))
+                 .Gap(t.Space(3))})
+            .Stretch());
 }
 
 void HeroDetailPanel::RefreshInfo(const Hero& hero) {

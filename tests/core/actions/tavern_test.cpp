@@ -322,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Tavern, TavernFire,
 
 struct LeaderCase {
     const char* name;
-    int leader;      // slot leading the expedition team
-    int adventure;   // adventureID
+    int leader;     // slot leading the expedition team
+    int adventure;  // adventureID
     bool fired;
     int leaderAfter;
 };
@@ -348,13 +348,12 @@ TEST_P(TavernFireLeader, TheMarchingLeaderStaysAndAtHomeTheTeamLosesHim) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tavern, TavernFireLeader,
-    ::testing::Values(LeaderCase{"LeaderOnTheMarch", 1, 2, false, 1},
-                      LeaderCase{"LeaderAtHome", 1, -1, true, -1},
-                      LeaderCase{"AnotherLeadsTheMarch", 0, 2, true, 0},
-                      LeaderCase{"NoLeader", -1, -1, true, -1}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Tavern, TavernFireLeader,
+                         ::testing::Values(LeaderCase{"LeaderOnTheMarch", 1, 2, false, 1},
+                                           LeaderCase{"LeaderAtHome", 1, -1, true, -1},
+                                           LeaderCase{"AnotherLeadsTheMarch", 0, 2, true, 0},
+                                           LeaderCase{"NoLeader", -1, -1, true, -1}),
+                         test::CaseName());
 
 TEST_F(Tavern, FiringAnEmptySlotDoesNothing) {
     Roster(1);
