@@ -24,7 +24,7 @@ constexpr float kStar = 104;
 constexpr float kEntryHeight = 62;
 constexpr float kRosterWidth = 600;
 constexpr float kDetailWidth = 640;
-constexpr float kDetailHeight = 300;
+constexpr float kDetailHeight = 280;
 
 void RequestSettingsSave(DataManager& data) {
     if (Status saved = data.SaveConfig(false); !saved)
@@ -153,7 +153,7 @@ Element Bar::ListPanel() {
                {Box("BarRoster",
                     {Scroll("BarHeroScroll", Column("BarHeroContent", {})
                                                  .Gap(kEntrySpacing - kEntryHeight)
-                                                 .Padding(ui::Insets::Sides(0, 2)))
+                                                 .Padding(ui::Insets{0, 2, t.Space(2), 2}))
                          .Stretch(),
                      Text("BarRosterEmpty", Theme::Text::Muted, "名册里还没有英雄，去招募一位吧。")
                          .Center()

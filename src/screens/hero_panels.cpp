@@ -37,6 +37,14 @@ Element Stat(const std::string& name, const char* caption, ui::Label*& value) {
         .Align(ui::Align::Center);
 }
 
+// The rank title keeps its own colour from the tables: on a wood chip, where every rank's
+// colour reads.
+Element QualityChip(const std::string& name, Theme::Text role, ui::Label*& label) {
+    return Row(name + "Chip", {Text(name, role).NoWrap().Bind(label)})
+        .Look(Theme::PanelLook::Wood)
+        .Padding(ui::Insets::Sides(8, 1));
+}
+
 // The hero line of the detail card.
 Element Line(const std::string& name, ui::Label*& label) {
     return Text(name, Theme::Text::Body).NoWrap().Bind(label);
@@ -63,11 +71,12 @@ void HeroItem::Build(ui::Node& root) {
     root.flow.gap = t.Space(1.5f);
     root.flow.cross = ui::Align::Center;
     Make(root, Picture("HeroItemAvatar", "").Size(kEntryAvatar, kEntryAvatar).Bind(avatar));
-    Make(root, Column("HeroItemText",
-                      {Text("HeroItemTitle", Theme::Text::Body).NoWrap().Bind(title),
-                       Text("HeroItemQuality", Theme::Text::Small).NoWrap().Bind(quality)})
-                   .Fill()
-                   .Gap(2));
+    Make(root,
+         Column("HeroItemText", {Text("HeroItemTitle", Theme::Text::Body).NoWrap().Bind(title),
+                                 QualityChip("HeroItemQuality", Theme::Text::Small, quality)})
+             .Fill()
+             .Align(ui::Align::Start)
+             .Gap(2));
     Make(root,
          Row("HeroItemLevelBox", {Text("HeroItemLevelCaption", Theme::Text::Muted, "等级").NoWrap(),
                                   Text("HeroItemLevel", Theme::Text::Numbers).NoWrap().Bind(level)})
@@ -205,35 +214,34 @@ void HeroDetailPanel::Build(ui::Node& root) {
     root.visible = false;
     root.raycastTarget = true;  // a click on the card stays on it
     root.modal = true;
-    Make(
-        root,
-        Surface(
-            "HeroDetailCard", Theme::PanelLook::Card,
-            {parts::CardBand(t, "新的英雄",
-                             {Button(
-                                  "HeroDetailClose", "关 闭", [this] { OnClickClose(); },
-                                  Theme::ButtonLook::Secondary)
-                                  .Height(t.Space(4.5f))}),
-             Row("HeroDetailBody",
-                 {Picture("HeroDetailAvatar", "").Size(kDetailAvatar, kDetailAvatar).Bind(avatar),
-                  Column("HeroDetailText",
-                         {Row("HeroDetailHead",
-                              {Text("HeroDetailTitle", Theme::Text::Heading).NoWrap().Bind(title),
-                               Text("HeroDetailQuality", Theme::Text::Body).NoWrap().Bind(quality)})
-                              .Gap(t.Space(1.5f))
-                              .Align(ui::Align::Center),
-                          Line("HeroDetailHp", hp), Line("HeroDetailAttack", attack),
-                          Line("HeroDetailDefence", defence), Line("HeroDetailPrecise", precise),
-                          Line("HeroDetailEvasion", evasion),
-                          Text("HeroDetailDescription", Theme::Text::Muted,
-                               "一番长谈之后，这位英雄决定追随你。去名册里看看吧。")
-                              .Bind(description)})
-                      .Fill()
-                      .Gap(2)})
-                 .Fill()
-                 .Padding(t.Space(2.5f))
-                 .Gap(t.Space(3))})
-            .Stretch());
+    Make(root,
+         Surface(
+             "HeroDetailCard", Theme::PanelLook::Card,
+             {parts::CardBand(t, "新的英雄",
+                              {Button(
+                                   "HeroDetailClose", "关 闭", [this] { OnClickClose(); },
+                                   Theme::ButtonLook::Secondary)
+                                   .Height(t.Space(4.5f))}),
+              Row("HeroDetailBody",
+                  {Picture("HeroDetailAvatar", "").Size(kDetailAvatar, kDetailAvatar).Bind(avatar),
+                   Column("HeroDetailText",
+                          {Row("HeroDetailHead",
+                               {Text("HeroDetailTitle", Theme::Text::Heading).NoWrap().Bind(title),
+                                QualityChip("HeroDetailQuality", Theme::Text::Body, quality)})
+                               .Gap(t.Space(1.5f))
+                               .Align(ui::Align::Center),
+                           Line("HeroDetailHp", hp), Line("HeroDetailAttack", attack),
+                           Line("HeroDetailDefence", defence), Line("HeroDetailPrecise", precise),
+                           Line("HeroDetailEvasion", evasion),
+                           Text("HeroDetailDescription", Theme::Text::Muted,
+                                "一番长谈之后，这位英雄决定追随你。去名册里看看吧。")
+                               .Bind(description)})
+                       .Fill()
+                       .Gap(2)})
+                  .Fill()
+                  .Padding(t.Space(2.5f))
+                  .Gap(t.Space(3))})
+             .Stretch());
 }
 
 void HeroDetailPanel::RefreshInfo(const Hero& hero) {
