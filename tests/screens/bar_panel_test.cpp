@@ -297,7 +297,10 @@ TEST(Tavern, TheAdvertDrawHappensOnlyWhenTheVideoIsWatchedAndIsIgnoredWhileCooli
     EXPECT_EQ(p.d.Text("BarAdCooling"), "365 天后可用");
     EXPECT_TRUE(p.Shown("HeroDetail"));
 
-    p.d.Click("HeroDetailClose");
+    EXPECT_TRUE(p.d.ui().Back());  // Escape closes the card, as its close button does
+    p.d.Frame();
+    EXPECT_FALSE(p.Shown("HeroDetail"));
+    EXPECT_FALSE(p.page->heroDetailPanel->Back());  // closed, it leaves Escape to the city
     p.d.Click("BarAdDraw");
     EXPECT_EQ(p.world.video.requests, 2);
     EXPECT_FALSE(p.world.video.playing());
