@@ -114,10 +114,12 @@ Element Bar::GetPanel() {
                             .Bind(heroList[static_cast<std::size_t>(i)]));
     }
     return Row("BarGetPanel",
-               {Column("BarStars", {Text("BarStarsTitle", Theme::Text::Heading, "传说中的五位英雄"),
-                                    Text("BarStarsHint", Theme::Text::Small,
-                                         "招募到其中一位，他的画像就会亮起。"),
-                                    Row("BarStarRow", std::move(stars)).Gap(t.Space(1))})
+               {Column(
+                    "BarStars",
+                    {Text("BarStarsTitle", Theme::Text::Heading, "传说中的五位英雄"),
+                     Text("BarStarsHint", Theme::Text::Small, "招募到其中一位，他的画像就会亮起。"),
+                     Row("BarStarRow", std::move(stars)).Gap(t.Space(1)),
+                     Text("BarStarsCount", Theme::Text::Numbers).NoWrap().Bind(starCount_)})
                     .Width(5 * kStar + 4 * t.Space(1))
                     .Gap(t.Space(1.5f)),
                 DrawCard("BarNormal", "酒馆攀谈", "请面前的英雄吃顿便餐，聊得投机便能招募一位。",
@@ -285,10 +287,14 @@ void Bar::SetHeroAndAlert(const Hero& hero) {
 
 void Bar::RefreshStarHero() {
     const HeroData& roster = game.data.Save.Hero;
+    int lit = 0;
     for (int i = 0; i < kStarHeroes; ++i) {
+        const bool owned = actions::StarHeroOwned(roster, i + 1);
         heroList[static_cast<std::size_t>(i)]->color =
-            actions::StarHeroOwned(roster, i + 1) ? ui::palette::kWhite : ui::palette::kBlack;
+            owned ? ui::palette::kWhite : ui::palette::kBlack;
+        lit += owned ? 1 : 0;
     }
+    starCount_->text = Format("已结识 {0} / {1}", lit, kStarHeroes);
 }
 
 void Bar::RefreshContentHeight() {

@@ -78,6 +78,7 @@ private:
 
     ui::Slots slots_;
     ui::Label* normalCost_ = nullptr;
+    ui::Label* starCount_ = nullptr;
     ui::NodeRef rosterEmpty_;
     ui::NodeRef infoHint_;
     ui::NodeRef fireButton_;

@@ -329,6 +329,7 @@ TEST(Tavern, StarPortraitsLightForOwnedStarTemplatesUntilTheNextRefresh) {
         SCOPED_TRACE(i);
         EXPECT_EQ(page.heroList[i]->color, i == third ? ui::palette::kWhite : ui::palette::kBlack);
     }
+    EXPECT_EQ(p.d.Text("BarStarsCount"), "已结识 1 / 5");
     // Dismissed, the star stays lit until the portraits are next refreshed.
     p.d.Click("BarTabList");
     p.d.Click("BarHeroEntry0");
@@ -385,6 +386,10 @@ TEST(Tavern, TheRosterListsEveryHeroAndSelectingShowsItsInfo) {
     const auto& series = p.d.Get("HeroInfoChart").As<ui::Chart>()->series;
     ASSERT_EQ(series.size(), 1u);
     EXPECT_EQ(series[0].values, (std::vector<float>{12, 9, 8, 11, 7.46f}));
+    // Drawn as five groups, not the empty text.
+    const ui::chart::Plot& plot = p.d.Get("HeroInfoChart").As<ui::Chart>()->plot();
+    EXPECT_EQ(plot.count, 5);
+    EXPECT_GT(plot.area.w, 0);
     EXPECT_FALSE(p.Shown("HeroInfoPropsA"));
     EXPECT_FALSE(p.Shown("HeroInfoPropsB"));
 
