@@ -129,6 +129,18 @@ TEST(Tavern, TheFirstVisitClearsItsFlagAndSavesTheSettingsSoonAfter) {
     Result<ConfigData> saved = ReadSettingsFile(p.world.data->settingsFile());
     ASSERT_TRUE(saved) << saved.message();
     EXPECT_FALSE(saved->firstHeroBar);
+    ASSERT_TRUE(saved->firstHero);
+
+    // The first hero drawn clears its own flag, saved the same way.
+    p.d.Click("BarAdDraw");
+    p.world.video.Watch();
+    EXPECT_FALSE(p.world.data->Config.firstHero);
+    for (int i = 0; i < 25; ++i)
+        p.world.data->Update(0.1f, false);
+    saved = ReadSettingsFile(p.world.data->settingsFile());
+    ASSERT_TRUE(saved) << saved.message();
+    EXPECT_FALSE(saved->firstHero);
+    EXPECT_EQ(saved->heroExtractByAD, 1);
 }
 
 TEST(Tavern, SwitchesSubPagesByTabButtonAndKeyAndLogsAnUnknownOne) {
@@ -507,6 +519,14 @@ TEST(Tavern, InjectionPoursAHundredWhileThePoolHoldsIt) {
               "\n\n每个被解雇的英雄会转化为【级别 * 100 + 100 经验】，注入到经验池。");
     EXPECT_EQ(p.city().expPool, 99);
     EXPECT_EQ(p.roster().getHeroBySlot(0)->exp, exp + 100);
+    p.d.Click("Alert/Close");
+
+    // The selected hero gone behind the list's back.
+    p.city().expPool = 500;
+    p.roster().heroes.clear();
+    p.d.Click("BarInject");
+    EXPECT_EQ(p.Alert("Title"), "数据残留");
+    EXPECT_EQ(p.city().expPool, 500);
 }
 
 // ---- The hero panels
