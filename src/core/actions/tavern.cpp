@@ -123,15 +123,25 @@ HeroDraw GetNewHero(SaveData& city, ConfigData& config, DrawKind kind, std::int6
     return draw;
 }
 
-HeroDraw ConfirmNormalDraw(SaveData& city, ConfigData& config, std::int64_t now) {
-    city.resource["money"] -= static_cast<float>(NormalDrawCost(city.Hero));
+HeroDraw ConfirmNormalDraw(SaveData& city, ConfigData& config, std::int64_t quotedCost,
+                           std::int64_t now) {
+    if (city.Hero.normalColling > 0) return {};
+    if (!CanPay(city.resource.get("money", 0.0f), quotedCost)) {
+        HeroDraw refused;
+        refused.poor = true;
+        return refused;
+    }
+    HeroDraw draw = GetNewHero(city, config, DrawKind::Normal, now);
+    if (!draw.ok()) return draw;
+    city.resource["money"] -= static_cast<float>(quotedCost);
     city.Hero.normalColling = kCoolingUnit;
-    return GetNewHero(city, config, DrawKind::Normal, now);
+    return draw;
 }
 
 HeroDraw WatchedAdDraw(SaveData& city, ConfigData& config, std::int64_t now) {
-    city.Hero.ADColling = kCoolingUnit;
-    return GetNewHero(city, config, DrawKind::Advert, now);
+    HeroDraw draw = GetNewHero(city, config, DrawKind::Advert, now);
+    if (draw.ok()) city.Hero.ADColling = kCoolingUnit;
+    return draw;
 }
 
 std::string GetTimeText(int day) {
@@ -139,10 +149,13 @@ std::string GetTimeText(int day) {
 }
 
 std::string FireResult::Title() const {
+    if (kind == Kind::LeadsMarch) return "正在出征";
     return poolFull ? "经验池爆满" : std::string();
 }
 
 std::string FireResult::Text() const {
+    if (kind == Kind::LeadsMarch)
+        return "这位英雄正率领远征队行军在外，无法解雇。\n\n待远征队归来后再来吧。";
     return poolFull ? "装不下了大人！快用掉一些经验，这太浪费了。" : std::string();
 }
 
@@ -150,6 +163,12 @@ FireResult FireHero(SaveData& city, int slot) {
     FireResult result;
     const Hero* hero = city.Hero.getHeroBySlot(slot);
     if (!hero) return result;
+    const auto team = city.armyTeam.find("adventure");  // the expedition's team
+    const bool leads = team != city.armyTeam.end() && team->second.heroSlot == slot;
+    if (leads && city.adventure.adventureID != -1) {
+        result.kind = FireResult::Kind::LeadsMarch;
+        return result;
+    }
     // Wide, so no level can overflow the sum before the cap.
     const std::int64_t pool = std::int64_t{city.expPool} + std::int64_t{hero->level} * 100 + 100;
     if (pool > kExpPoolLimit) {
@@ -159,6 +178,7 @@ FireResult FireHero(SaveData& city, int slot) {
         city.expPool = static_cast<int>(pool);
     }
     city.Hero.heroes.erase(slot);
+    if (leads) team->second.heroSlot = -1;
     result.kind = FireResult::Kind::Fired;
     return result;
 }

@@ -42,10 +42,16 @@ enum class DrawKind { Normal, Advert };
 
 // A drawn hero.
 struct HeroDraw {
-    int slot = -1;  // roster key of the new hero; -1 when the tables had no template (logged)
+    int slot = -1;  // roster key of the new hero; -1 when none came out (logged) or refused
     // A one-time flag of the settings was cleared: the caller requests the deferred settings
     // save.
     bool settingsChanged = false;
+    // The confirmed normal draw found the money short of the quoted cost (upkeep ran while the
+    // question was open): the "囊中羞涩" alert of this check, and nothing changed.
+    bool poor = false;
+    NormalDrawCheck Refusal(std::int64_t cost) const { return {NormalDrawCheck::Kind::Poor, cost}; }
+
+    bool ok() const { return slot >= 0; }
 };
 
 // The draw itself, `now` being Unix seconds: stamps checkUpdate, rolls the quality
@@ -53,12 +59,13 @@ struct HeroDraw {
 // counts the draw and adds the hero under heroIdMax.
 HeroDraw GetNewHero(SaveData& city, ConfigData& config, DrawKind kind, std::int64_t now);
 
-// The confirmed normal draw: pays today's cost without checking the money again (the cost
-// cannot change while the question is open: only the tavern's own buttons change the
-// roster), starts the cooling and draws.
-HeroDraw ConfirmNormalDraw(SaveData& city, ConfigData& config, std::int64_t now);
-// The advert draw once the video was watched: starts its cooling (not checked again) and
-// draws.
+// The confirmed normal draw at the cost quoted in the question. The money is checked again,
+// since the days run while the question is open; the cost is paid and the cooling started
+// only when a hero came out. Ignored while cooling.
+HeroDraw ConfirmNormalDraw(SaveData& city, ConfigData& config, std::int64_t quotedCost,
+                           std::int64_t now);
+// The advert draw once the video was watched (its cooling is not checked again): the cooling
+// starts only when a hero came out.
 HeroDraw WatchedAdDraw(SaveData& city, ConfigData& config, std::int64_t now);
 
 // "{0} 天后可用".
@@ -67,19 +74,21 @@ std::string GetTimeText(int day);
 struct FireResult {
     enum class Kind {
         Fired,
-        Missing,  // no hero in that slot: nothing happens
+        Missing,     // no hero in that slot: nothing happens
+        LeadsMarch,  // the hero leads the expedition on its march: refused with the alert below
     };
     Kind kind = Kind::Missing;
     bool poolFull = false;  // the pool was capped: show the alert below
 
     bool ok() const { return kind == Kind::Fired; }
-    // The "经验池爆满" alert when poolFull; empty otherwise.
+    // The "经验池爆满" alert when poolFull, the refusal's alert for LeadsMarch; empty otherwise.
     std::string Title() const;
     std::string Text() const;
 };
 
 // Dismisses a hero into the pool: level × 100 + 100, capped at kExpPoolLimit; the hero is
-// removed from the roster.
+// removed from the roster. The leader of the expedition team cannot go while the expedition
+// runs; at home, the team loses its leader at once, so no battle starts without one.
 FireResult FireHero(SaveData& city, int slot);
 
 struct InjectResult {

@@ -185,12 +185,13 @@ TEST_F(Tavern, DrawClearsTheFirstHeroFlagsOnce) {
     EXPECT_EQ(city.Hero.heroes.size(), 4u);
 }
 
-TEST_F(Tavern, ConfirmedNormalDrawPaysTheCostWithoutCheckingAgain) {
+TEST_F(Tavern, ConfirmedNormalDrawPaysTheQuotedCostAndCools) {
     Roster(1);
-    city.resource["money"] = 30;  // the check would have refused; the confirmation does not
+    city.resource["money"] = 130;
     Script(5, 0);
-    const actions::HeroDraw draw = actions::ConfirmNormalDraw(city, config, kNow);
-    EXPECT_FLOAT_EQ(city.resource["money"], -70);
+    const actions::HeroDraw draw = actions::ConfirmNormalDraw(city, config, 100, kNow);
+    EXPECT_FALSE(draw.poor);
+    EXPECT_FLOAT_EQ(city.resource["money"], 30);
     EXPECT_EQ(city.Hero.normalColling, actions::kCoolingUnit);
     EXPECT_EQ(city.Hero.ADColling, 0);
     EXPECT_EQ(draw.slot, 1);
@@ -199,6 +200,33 @@ TEST_F(Tavern, ConfirmedNormalDrawPaysTheCostWithoutCheckingAgain) {
     EXPECT_EQ(city.heroExtractByAD, 0);
     EXPECT_EQ(config.heroExtractByAD, 0);
     EXPECT_EQ(actions::NormalDrawCost(city.Hero), 200);
+
+    // Pressed again while it cools, a stray confirmation changes nothing.
+    city.resource["money"] = 1000;
+    EXPECT_FALSE(actions::ConfirmNormalDraw(city, config, 200, kNow).ok());
+    EXPECT_FLOAT_EQ(city.resource["money"], 1000);
+    EXPECT_EQ(city.Hero.heroes.size(), 2u);
+}
+
+TEST_F(Tavern, ConfirmedNormalDrawChecksTheMoneyAgainstTheQuotedCost) {
+    Roster(1);
+    city.resource["money"] = 99.5f;  // upkeep ran while the question was open
+    Script(5, 0);
+    const actions::HeroDraw draw = actions::ConfirmNormalDraw(city, config, 100, kNow);
+    EXPECT_TRUE(draw.poor);
+    EXPECT_FALSE(draw.ok());
+    EXPECT_EQ(draw.Refusal(100).Title(), "囊中羞涩");
+    EXPECT_NE(draw.Refusal(100).Text().find("【100金币】"), std::string::npos);
+    EXPECT_FLOAT_EQ(city.resource["money"], 99.5f);
+    EXPECT_EQ(city.Hero.normalColling, 0);
+    EXPECT_EQ(city.Hero.heroes.size(), 1u);
+    EXPECT_EQ(city.heroExtract, 0);
+    EXPECT_EQ(config.checkUpdate, 0);
+
+    // Exactly the quoted cost is enough.
+    city.resource["money"] = 100;
+    EXPECT_TRUE(actions::ConfirmNormalDraw(city, config, 100, kNow).ok());
+    EXPECT_FLOAT_EQ(city.resource["money"], 0);
 }
 
 TEST_F(Tavern, WatchedAdDrawIsFreeAndStartsOnlyItsCooling) {
@@ -229,6 +257,33 @@ TEST_F(Tavern, DrawWithoutATemplateOfTheQualityChangesNothing) {
     EXPECT_EQ(config.checkUpdate, 0);
     EXPECT_EQ(city.heroExtract, 0);
     EXPECT_TRUE(log.Contains(log::Level::Error, "品质 2"));
+}
+
+// No hero came out: neither draw pays nor starts its cooling.
+TEST_F(Tavern, DrawsThatFailPayNothingAndDoNotCool) {
+    city.resource["money"] = 500;
+    world.excel.heroQualityList[1].clear();
+    for (const bool advert : {false, true}) {
+        SCOPED_TRACE(advert);
+        test::LogCapture log;
+        Script(5, 0);
+        const actions::HeroDraw draw = advert ? actions::WatchedAdDraw(city, config, kNow)
+                                              : actions::ConfirmNormalDraw(city, config, 50, kNow);
+        EXPECT_FALSE(draw.ok());
+        EXPECT_FALSE(draw.poor);
+        EXPECT_TRUE(log.Contains(log::Level::Error, "品质 1"));
+    }
+    // Hero ids used up.
+    world.excel.heroQualityList[1] = {1};
+    city.Hero.heroIdMax = std::numeric_limits<int>::max();
+    Script(5, 0);
+    EXPECT_FALSE(actions::ConfirmNormalDraw(city, config, 50, kNow).ok());
+    Script(5, 0);
+    EXPECT_FALSE(actions::WatchedAdDraw(city, config, kNow).ok());
+    EXPECT_FLOAT_EQ(city.resource["money"], 500);
+    EXPECT_EQ(city.Hero.normalColling, 0);
+    EXPECT_EQ(city.Hero.ADColling, 0);
+    EXPECT_TRUE(city.Hero.heroes.empty());
 }
 
 struct FireCase {
@@ -263,6 +318,41 @@ INSTANTIATE_TEST_SUITE_P(Tavern, TavernFire,
                                            FireCase{"PastTheLimit", 99999, 3, 100000, true},
                                            FireCase{"HugeLevel", 0, std::numeric_limits<int>::max(),
                                                     100000, true}),
+                         test::CaseName());
+
+struct LeaderCase {
+    const char* name;
+    int leader;     // slot leading the expedition team
+    int adventure;  // adventureID
+    bool fired;
+    int leaderAfter;
+};
+
+class TavernFireLeader : public Tavern, public ::testing::WithParamInterface<LeaderCase> {};
+
+TEST_P(TavernFireLeader, TheMarchingLeaderStaysAndAtHomeTheTeamLosesHim) {
+    const LeaderCase& c = GetParam();
+    Roster(2);
+    city.armyTeam["adventure"].heroSlot = c.leader;
+    city.adventure.adventureID = c.adventure;
+    const FireResult result = actions::FireHero(city, 1);
+    EXPECT_EQ(result.ok(), c.fired);
+    EXPECT_EQ(city.Hero.getHeroBySlot(1) == nullptr, c.fired);
+    EXPECT_EQ(city.expPool, c.fired ? 100 : 0);
+    EXPECT_EQ(city.armyTeam["adventure"].heroSlot, c.leaderAfter);
+    EXPECT_EQ(city.adventure.adventureID, c.adventure);
+    if (!c.fired) {
+        EXPECT_EQ(result.kind, FireResult::Kind::LeadsMarch);
+        EXPECT_EQ(result.Title(), "正在出征");
+        EXPECT_NE(result.Text().find("率领远征队"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tavern, TavernFireLeader,
+                         ::testing::Values(LeaderCase{"LeaderOnTheMarch", 1, 2, false, 1},
+                                           LeaderCase{"LeaderAtHome", 1, -1, true, -1},
+                                           LeaderCase{"AnotherLeadsTheMarch", 0, 2, true, 0},
+                                           LeaderCase{"NoLeader", -1, -1, true, -1}),
                          test::CaseName());
 
 TEST_F(Tavern, FiringAnEmptySlotDoesNothing) {
