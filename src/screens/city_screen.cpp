@@ -9,6 +9,7 @@
 #include "managers/gui_manager.h"
 #include "managers/sound_manager.h"
 #include "screens/army_panel.h"
+#include "screens/bar_panel.h"
 #include "screens/building_panel.h"
 #include "screens/city_header.h"
 #include "screens/city_info_panel.h"
@@ -93,6 +94,8 @@ CityParts GameCityParts() {
         {"Army", "兵营", SDLK_a, [](GameContext& g) { return std::make_unique<Army>(g); }});
     parts.pages.push_back(
         {"Market", "市场", SDLK_m, [](GameContext& g) { return std::make_unique<Market>(g); }});
+    parts.pages.push_back(
+        {"Bar", "酒馆", SDLK_t, [](GameContext& g) { return std::make_unique<Bar>(g); }});
     parts.resourceBar.make = [](GameContext& g) { return std::make_unique<CityResource>(g); };
     parts.infoPanel.make = [](GameContext& g) { return std::make_unique<CityInfoPanel>(g); };
     parts.infoPanel.open = [](GamePanel& p) { static_cast<CityInfoPanel&>(p).Show(); };
