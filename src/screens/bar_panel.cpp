@@ -142,7 +142,8 @@ Element Bar::DrawCard(const std::string& name, const char* heading, const char* 
     rows.push_back(Box(name + "Space").Fill());
     rows.push_back(Text(name + "Get", Theme::Text::Good, "现在可以招募").NoWrap().Bind(get));
     rows.push_back(Text(name + "Cooling", Theme::Text::Muted).NoWrap().Hidden().Bind(cooling));
-    rows.push_back(Button(name + "Draw", button, [this, press] { (this->*press)(); }));
+    ui::NodeRef& draw = press == &Bar::OnClickGetHeroNormal ? normalDraw_ : adDraw_;
+    rows.push_back(Button(name + "Draw", button, [this, press] { (this->*press)(); }).Bind(draw));
     return Surface(name, Theme::PanelLook::Inset, std::move(rows))
         .Fill()
         .Padding(t.Space(2))
@@ -197,12 +198,14 @@ Element Bar::ListPanel() {
 
 void Bar::RefreshShow() {
     const HeroData& roster = game.data.Save.Hero;
-    ShowCooling(roster.normalColling, normalGetText, normalCoolingTime);
-    ShowCooling(roster.ADColling, adGetText, adCoolingTime);
+    ShowCooling(roster.normalColling, normalGetText, normalCoolingTime, normalDraw_);
+    ShowCooling(roster.ADColling, adGetText, adCoolingTime, adDraw_);
     normalCost_->text = Format("本次花费：{0} 金币", actions::NormalDrawCost(roster));
 }
 
-void Bar::ShowCooling(int days, ui::NodeRef& get, ui::NodeRef& cooling) {
+// A draw that is cooling looks pressed in vain: its button greys out.
+void Bar::ShowCooling(int days, ui::NodeRef& get, ui::NodeRef& cooling, ui::NodeRef& draw) {
+    draw->interactable = days <= 0;
     if (days > 0) {
         cooling->As<ui::Label>()->text = actions::GetTimeText(days);
         cooling->visible = true;

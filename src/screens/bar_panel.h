@@ -73,7 +73,7 @@ private:
     void SetHeroAndAlert(const Hero& hero);
     void RefreshStarHero();
     void RefreshContentHeight();
-    void ShowCooling(int days, ui::NodeRef& get, ui::NodeRef& cooling);
+    void ShowCooling(int days, ui::NodeRef& get, ui::NodeRef& cooling, ui::NodeRef& draw);
     void ShowSelection();
 
     ui::Slots slots_;
@@ -82,6 +82,8 @@ private:
     ui::NodeRef rosterEmpty_;
     ui::NodeRef infoHint_;
     ui::NodeRef fireButton_;
+    ui::NodeRef normalDraw_;
+    ui::NodeRef adDraw_;
     ui::NodeRef injectButton_;
     std::array<ui::Button*, 2> tabs_{};
 };

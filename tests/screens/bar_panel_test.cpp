@@ -231,8 +231,10 @@ TEST(Tavern, TheDrawCoolsForAYearCountedDownDayByDayAndIsIgnoredMeanwhile) {
     p.d.Click("HeroDetailClose");
     p.NewDay();
     EXPECT_EQ(p.d.Text("BarNormalCooling"), "364 天后可用");
-    // Pressed while cooling: no question, no change.
-    p.d.Click("BarNormalDraw");
+    // Greyed while cooling, and pressed anyway: no question, no change.
+    EXPECT_FALSE(p.d.Get("BarNormalDraw").interactable);
+    p.page->OnClickGetHeroNormal();
+    p.d.Frame();
     EXPECT_FALSE(p.d.Has("Confirm"));
     EXPECT_FALSE(p.d.Has("Alert"));
     EXPECT_EQ(p.roster().heroes.size(), 1u);
@@ -240,6 +242,7 @@ TEST(Tavern, TheDrawCoolsForAYearCountedDownDayByDayAndIsIgnoredMeanwhile) {
     p.NewDay();
     EXPECT_TRUE(p.Shown("BarNormalGet"));
     EXPECT_FALSE(p.Shown("BarNormalCooling"));
+    EXPECT_TRUE(p.d.Get("BarNormalDraw").interactable);
     EXPECT_EQ(p.d.Text("BarNormalCost"), "本次花费：100 金币");
 }
 
@@ -313,7 +316,8 @@ TEST(Tavern, TheAdvertDrawHappensOnlyWhenTheVideoIsWatchedAndIsIgnoredWhileCooli
     p.d.Frame();
     EXPECT_FALSE(p.Shown("HeroDetail"));
     EXPECT_FALSE(p.page->heroDetailPanel->Back());  // closed, it leaves Escape to the city
-    p.d.Click("BarAdDraw");
+    EXPECT_FALSE(p.d.Get("BarAdDraw").interactable);
+    p.page->OnClickGetHeroHigh();
     EXPECT_EQ(p.world.video.requests, 2);
     EXPECT_FALSE(p.world.video.playing());
 }
