@@ -45,6 +45,7 @@ struct AdventureItemFormat {
     std::string description;
     std::vector<Gift> gifts;
     std::vector<ArmyBoardItem> armyList;
+    int estimate = 0;  // the sentries' figure that RevertArmy appends; not in the tables
 
     // Appends the sentries' estimate of the enemy's total hit points, drawn once per run.
     // Every id of armyList must be -1 or a row of enemy.

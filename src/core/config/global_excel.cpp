@@ -21,7 +21,7 @@ void AdventureItemFormat::RevertArmy(const std::vector<ArmyItemFormat>& enemy, R
     for (const auto& cell : armyList) {
         if (cell.id != -1) sum += enemy[static_cast<std::size_t>(cell.id)].hp;
     }
-    const auto estimate = static_cast<int>(
+    estimate = static_cast<int>(
         random.Float(static_cast<float>(sum) * 0.8f, static_cast<float>(sum) * 1.2f));
     description += Format("\n　　我军哨兵送来情报，敌人总血量约为：{0}。", estimate);
 }
