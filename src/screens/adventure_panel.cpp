@@ -172,7 +172,9 @@ Element Adventure::MarchPage() {
                         Progress("AdvProgress").Fill().Height(t.Space(2)).Bind(progress_)})
                        .Gap(t.Space(1.5f))
                        .Align(ui::Align::Center),
-                   Text("AdvMessenger", Theme::Text::Muted).Bind(messenger_),
+                   Text("AdvMessenger", Theme::Text::Muted)
+                       .Bind(messenger_)
+                       .With(Keep(messengerNode_)),
                    Scroll("AdvLogBox",
                           Column("AdvLogContent", {Text("AdvLog", Theme::Text::Body).Bind(logText)})
                               .Padding(ui::Insets::Sides(t.Space(1.5f), t.Space(1))))
@@ -222,7 +224,10 @@ Element Adventure::Side() {
     return Column("AdvSide",
                   {Text("AdvLeaderCaption", Theme::Text::Heading, "领队英雄").NoWrap(),
                    Row("AdvLeader",
-                       {Picture("AdvHeroAvatar", "").Size(kAvatar, kAvatar).Bind(heroAvatar),
+                       {Picture("AdvHeroAvatar", "")
+                            .Size(kAvatar, kAvatar)
+                            .Bind(heroAvatar)
+                            .With(Keep(avatarNode_)),
                         Text("AdvHeroName", Theme::Text::Body).NoWrap().Fill().Bind(heroName)})
                        .Gap(t.Space(1.5f))
                        .Align(ui::Align::Center),
@@ -374,6 +379,7 @@ void Adventure::RefreshMarch() {
         progressText_->text = "没有在外的部队";
         progress_->SetValue(0, 1);
         messenger_->text.clear();
+        messengerNode_->visible = false;
         return;
     }
     const std::vector<AdventureItemFormat>& rows = game.data.excel.adventure;
@@ -388,6 +394,7 @@ void Adventure::RefreshMarch() {
         messenger_->text = "部队正在返回城里";
     else
         messenger_->text.clear();
+    messengerNode_->visible = !messenger_->text.empty();
 }
 
 void Adventure::ShowLeader() {
@@ -399,8 +406,10 @@ void Adventure::ShowLeader() {
     } else {
         team.heroSlot = -1;
         heroAvatar->picture.clear();
-        heroName->text.clear();
+        heroName->text = "尚未任命";
     }
+    avatarNode_->visible = team.heroSlot != -1;
+    heroName->style = theme().text(team.heroSlot == -1 ? Theme::Text::Muted : Theme::Text::Body);
 }
 
 // ---- Pages
@@ -471,9 +480,8 @@ HeroItem& Adventure::GetHeroPrefabPool() {
 void Adventure::OnClickHeroItem(HeroItem& heroItem) {
     SaveData& city = game.data.Save;
     if (!actions::ChooseLeader(city, heroItem.slot)) return;
-    heroAvatar->picture = heroItem.avatar->picture;
-    heroName->text = city.Hero.getHeroBySlot(heroItem.slot)->name;
     heroList->visible = false;
+    ShowLeader();
 }
 
 // ---- Start, recall, battle

@@ -129,6 +129,8 @@ private:
     ui::Label* progressText_ = nullptr;
     ui::ProgressBar* progress_ = nullptr;
     ui::Label* messenger_ = nullptr;
+    ui::Node* messengerNode_ = nullptr;
+    ui::Node* avatarNode_ = nullptr;
     ui::Label* teamText_ = nullptr;
     ui::Node* leaderButton_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/actions/adventure.h"
+#include "support/case_name.h"
 #include "support/game_world.h"
 #include "support/recording.h"
 #include "ui/layout_check.h"
@@ -54,6 +55,347 @@ std::string Lines(const std::vector<std::string>& problems) {
     for (const std::string& p : problems)
         all += "\n  " + p;
     return all;
+}
+
+bool Looks(Page& p, const std::string& tab, ui::Theme::ButtonLook look) {
+    return p.d.Get(tab).As<ui::Button>()->style.fill == p.d.ui().theme().button(look).fill;
+}
+
+// A leader and a squad of militia on cell 12, ready to start.
+void Ready(Page& p) {
+    p.city().armyInactive[kMilitia] = 2 * p.squad();
+    actions::ChooseLeader(p.city(), p.AddHero(6).slot);
+    actions::PlaceSquad(p.city(), 12, kMilitia, "民兵");
+}
+
+// ---- Starting, tabs and pages
+
+TEST(Expedition, StartsWithTheClockRunningPopupsOverItsSceneAndTheTargetPageOpen) {
+    Page p;
+    p.world.data->pause = true;
+    ui::Node& elsewhere = p.d.ui().root()->Add("Elsewhere");
+    elsewhere.isCanvas = true;
+    p.world.gui.RefreshNewScene(elsewhere);
+    const std::size_t listeners = p.world.data->dayListeners();
+    Adventure& page = p.Open();
+    EXPECT_FALSE(p.world.data->pause);
+    EXPECT_EQ(p.world.gui.canvas(), p.d.ui().root());
+    EXPECT_EQ(p.world.data->dayListeners(), listeners + 1);
+    using L = ui::Theme::ButtonLook;
+    EXPECT_EQ(page.nowShow, 0);
+    EXPECT_TRUE(p.Shown("AdvTargetList"));
+    EXPECT_FALSE(p.Shown("AdvMarch"));
+    EXPECT_FALSE(p.Shown("AdvTeam"));
+    EXPECT_TRUE(Looks(p, "AdvTab0", L::TabActive));
+    EXPECT_TRUE(Looks(p, "AdvTab1", L::TabDisabled));
+    EXPECT_TRUE(Looks(p, "AdvTab2", L::Tab));
+
+    // The locked tab and the shown one do nothing; the third swaps with the first.
+    p.d.Click("AdvTab1");
+    p.d.Click("AdvTab0");
+    EXPECT_EQ(page.nowShow, 0);
+    p.d.Click("AdvTab2");
+    EXPECT_EQ(page.nowShow, 2);
+    EXPECT_TRUE(p.Shown("AdvTeam"));
+    EXPECT_FALSE(p.Shown("AdvTargetList"));
+    EXPECT_TRUE(Looks(p, "AdvTab0", L::Tab));
+    EXPECT_TRUE(Looks(p, "AdvTab2", L::TabActive));
+    EXPECT_TRUE(Looks(p, "AdvTab1", L::TabDisabled));
+    EXPECT_FALSE(p.Shown("AdvFight"));
+    EXPECT_FALSE(p.Shown("AdvMore"));
+}
+
+TEST(Expedition, ARunningMarchOpensOnTheDiaryWithTheOtherTabsLocked) {
+    Page p;
+    Ready(p);
+    ASSERT_TRUE(actions::StartExpedition(p.city(), 0).ok());
+    Adventure& page = p.Open();
+    using L = ui::Theme::ButtonLook;
+    EXPECT_EQ(page.nowShow, 1);
+    EXPECT_TRUE(p.Shown("AdvMarch"));
+    EXPECT_TRUE(Looks(p, "AdvTab0", L::TabDisabled));
+    EXPECT_TRUE(Looks(p, "AdvTab1", L::TabActive));
+    EXPECT_TRUE(Looks(p, "AdvTab2", L::TabDisabled));
+    p.d.Click("AdvTab0");
+    p.d.Click("AdvTab2");
+    EXPECT_EQ(page.nowShow, 1);
+    EXPECT_EQ(p.d.Text("AdvLog"), p.city().adventure.logs);
+    EXPECT_TRUE(p.Shown("AdvMore"));
+    EXPECT_FALSE(p.Shown("AdvFight"));  // not arrived
+    EXPECT_FALSE(p.d.Get("AdvLeaderButton").interactable);
+}
+
+// ---- Targets
+
+TEST(Expedition, TheTargetListHoldsTheUnlockedRowsWithTheirLineAndStory) {
+    for (int lock : {0, 2}) {
+        SCOPED_TRACE(lock);
+        Page p;
+        p.city().adventure.lockID = lock;
+        p.Open();
+        const std::vector<AdventureItemFormat>& rows = p.world.data->excel.adventure;
+        for (int i = 0; i <= lock; ++i) {
+            const std::string n = "AdvTarget" + std::to_string(i);
+            EXPECT_EQ(p.d.Text(n + "Title"), rows[static_cast<std::size_t>(i)].title);
+            EXPECT_EQ(p.d.Text(n + "Info"),
+                      actions::TargetLine(rows[static_cast<std::size_t>(i)].description));
+        }
+        EXPECT_FALSE(p.d.Has("AdvTarget" + std::to_string(lock + 1)));
+        p.d.Click("AdvTarget0Story");
+        EXPECT_EQ(p.d.Text("Alert/Title"), "小故事");
+        EXPECT_EQ(p.d.Text("Alert/Info"), rows[0].description);
+        p.d.Click("Alert/Close");
+        EXPECT_FALSE(p.d.Has("Alert"));
+    }
+}
+
+TEST(Expedition, EachTargetShowsTheSentriesEstimateBesideTheTeamsStrength) {
+    Page p;
+    Ready(p);
+    p.Open();
+    const AdventureItemFormat& row = p.world.data->excel.adventure[0];
+    const int hp = p.world.data->excel.army[kMilitia].hp;
+    EXPECT_EQ(p.d.Text("AdvTarget0Strength"), "哨兵估计敌军总血量约 " +
+                                                  std::to_string(row.estimate) + " · 我军总血量 " +
+                                                  std::to_string(hp));
+    // The estimate is the figure the description carries.
+    EXPECT_NE(row.description.find("约为：" + std::to_string(row.estimate) + "。"),
+              std::string::npos);
+}
+
+// ---- Starting the march
+
+struct RefusalCase {
+    const char* name;
+    bool leader;
+    bool squad;
+    const char* text;
+};
+
+class ExpeditionRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ExpeditionRefusals, SayWhatIsMissingAndStartNothing) {
+    const RefusalCase& c = GetParam();
+    Page p;
+    p.world.data->Config.username = "阿明";
+    p.city().armyInactive[kMilitia] = p.squad();
+    if (c.leader) actions::ChooseLeader(p.city(), p.AddHero(6).slot);
+    if (c.squad) actions::PlaceSquad(p.city(), 0, kMilitia, "民兵");
+    p.Open();
+    p.d.Click("AdvTarget0Go");
+    EXPECT_EQ(p.d.Text("Alert/Title"), "注意");
+    EXPECT_EQ(p.d.Text("Alert/Info"), std::string("阿明") + c.text);
+    EXPECT_EQ(p.city().adventure.adventureID, -1);
+    EXPECT_EQ(p.page->nowShow, 0);
+    EXPECT_FALSE(p.city().tutorialKey.get("FightTeamBoard", false));
+    EXPECT_TRUE(p.world.data->Config.firstAdventure);
+}
+
+constexpr const char* kNoTroops =
+    "长官，您是不是忘了排兵布阵这种“小事”？\n\n一位优秀的领导者，可不会让他的将军独自上阵！";
+INSTANTIATE_TEST_SUITE_P(Expedition, ExpeditionRefusals,
+                         ::testing::Values(RefusalCase{"Neither", false, false, kNoTroops},
+                                           RefusalCase{"LeaderOnly", true, false, kNoTroops},
+                                           RefusalCase{
+                                               "SquadOnly", false, true,
+                                               "长官，您得先任命一位英雄，否则队伍谁来带？"}),
+                         test::CaseName());
+
+TEST(Expedition, StartingTurnsToTheDiaryMarksTheTutorialAndRedrawsEveryPage) {
+    Page p;
+    Ready(p);
+    p.city().adventure.lockID = 1;
+    Adventure& page = p.Open();
+    int days = 0;
+    ui::Node& owner = p.d.ui().root()->Add("Listener");
+    p.world.data->RegisterDayEvent(
+        "Probe", [&days] { ++days; }, owner.token());
+    p.d.Click("AdvTarget1Go");
+    EXPECT_EQ(p.city().adventure.adventureID, 1);
+    EXPECT_EQ(page.nowShow, 1);
+    EXPECT_TRUE(p.Shown("AdvMarch"));
+    EXPECT_EQ(days, 1);
+    EXPECT_TRUE(p.city().tutorialKey.get("FightTeamBoard", false));
+    EXPECT_FALSE(p.world.data->Config.firstAdventure);
+    EXPECT_EQ(p.d.Text("AdvLog"), p.city().adventure.logs);
+    EXPECT_TRUE(p.Shown("AdvMore"));
+    EXPECT_EQ(actions::ExpeditionTeam(p.city()).list[12].id, kMilitia);  // squads stay
+}
+
+// ---- The march
+
+TEST(Expedition, TheDayShowsTheProgressAndTheFightButtonOnArrival) {
+    Page p;
+    Ready(p);
+    ASSERT_TRUE(actions::StartExpedition(p.city(), 0).ok());
+    p.Open();
+    AdventureInfo& a = p.city().adventure;
+    const std::string title = p.world.data->excel.adventure[0].title;
+    EXPECT_EQ(p.d.Text("AdvProgressText"),
+              title + "：已行军 0 / " + std::to_string(a.allDistance) + " 天");
+    a.nowDistance = a.allDistance - 1;
+    a.logs = "新的一天。\n" + a.logs;
+    p.world.data->RaiseDayEvent();
+    p.d.Frame();
+    EXPECT_EQ(p.d.Text("AdvLog"), a.logs);
+    EXPECT_FALSE(p.Shown("AdvFight"));
+    a.nowDistance = a.allDistance;
+    p.world.data->RaiseDayEvent();
+    p.d.Frame();
+    EXPECT_TRUE(p.Shown("AdvFight"));
+    p.d.Click("AdvFight");
+    EXPECT_EQ(p.d.ui().PendingScene(), p.d.ui().HasScene("Fight") ? "Fight" : "");
+}
+
+TEST(Expedition, TheRecallIsSentOnceAndThenOnlyAsksForPatience) {
+    Page p;
+    p.world.data->Config.username = "阿明";
+    Ready(p);
+    ASSERT_TRUE(actions::StartExpedition(p.city(), 0).ok());
+    p.Open();
+    EXPECT_FALSE(p.Shown("AdvRecall"));
+    p.d.Click("AdvMore");
+    p.d.Click("AdvRecall");
+    EXPECT_EQ(p.city().adventure.sentryAim, AdventureInfo::SentryAim::Back);
+    EXPECT_FALSE(p.d.Has("Alert"));
+    EXPECT_EQ(p.d.Text("AdvMessenger"), "召回的传令兵已在路上，走了 0 天");
+    p.d.Click("AdvRecall");
+    EXPECT_EQ(p.d.Text("Alert/Title"), "Ticktock!");
+    EXPECT_EQ(p.d.Text("Alert/Info"), actions::RecallSentText("阿明"));
+    EXPECT_EQ(p.city().adventure.sentryAim, AdventureInfo::SentryAim::Back);
+}
+
+// ---- The leader
+
+TEST(Expedition, TheLeaderListShowsIdleHeroesAndANewLeaderFreesTheOld) {
+    Page p;
+    const int first = p.AddHero(6).slot;
+    const int second = p.AddHero(7).slot;
+    p.Open();
+    p.d.Click("AdvLeaderButton");
+    ASSERT_TRUE(p.Shown("AdvHeroList"));
+    EXPECT_EQ(p.d.Text("AdvHeroItem0/HeroItemTitle"), p.city().Hero.getHeroBySlot(first)->name);
+    EXPECT_TRUE(p.Shown("AdvHeroItem1"));
+    p.d.Click("AdvHeroItem0");
+    EXPECT_FALSE(p.Shown("AdvHeroList"));
+    EXPECT_EQ(actions::ExpeditionTeam(p.city()).heroSlot, first);
+    EXPECT_EQ(p.d.Text("AdvHeroName"), p.city().Hero.getHeroBySlot(first)->name);
+
+    // Only the second is idle now; choosing him frees the first, who is listed again.
+    p.d.Click("AdvLeaderButton");
+    EXPECT_EQ(p.d.Text("AdvHeroItem0/HeroItemTitle"), p.city().Hero.getHeroBySlot(second)->name);
+    EXPECT_FALSE(p.Shown("AdvHeroItem1"));
+    p.d.Click("AdvHeroItem0");
+    EXPECT_EQ(p.city().Hero.getHeroBySlot(first)->job, -1);
+    EXPECT_EQ(p.city().Hero.getHeroBySlot(second)->job, 1);
+    p.d.Click("AdvLeaderButton");
+    EXPECT_EQ(p.d.Text("AdvHeroItem0/HeroItemTitle"), p.city().Hero.getHeroBySlot(first)->name);
+    EXPECT_EQ(p.page->heroPrefabPool.size(), 2U);  // entries are reused
+    p.d.Click("AdvHeroListClose");
+    EXPECT_FALSE(p.Shown("AdvHeroList"));
+    EXPECT_EQ(actions::ExpeditionTeam(p.city()).heroSlot, second);
+}
+
+TEST(Expedition, WithNoIdleHeroTheListStaysClosed) {
+    Page p;
+    Hero& busy = p.AddHero(6);
+    busy.job = 1;
+    p.Open();
+    p.d.Click("AdvLeaderButton");
+    EXPECT_FALSE(p.Shown("AdvHeroList"));
+    EXPECT_EQ(p.d.Text("Alert/Title"), "英雄不足！");
+    EXPECT_EQ(p.d.Text("Alert/Info"), actions::NoIdleHeroText());
+}
+
+TEST(Expedition, ALeaderWhoLeftTheRosterIsDropped) {
+    Page p;
+    actions::ExpeditionTeam(p.city()).heroSlot = 42;
+    p.Open();
+    EXPECT_EQ(actions::ExpeditionTeam(p.city()).heroSlot, -1);
+    EXPECT_FALSE(p.Shown("AdvHeroAvatar"));
+}
+
+// ---- The board
+
+TEST(Expedition, DraggingSquadsOntoTheBoardMovesSoldiersAndRefreshesBothCounts) {
+    Page p;
+    p.city().armyInactive[kMilitia] = 2 * p.squad();
+    p.city().armyInactive[kScout] = p.squad();
+    p.Open();
+    p.d.Click("AdvTab2");
+    p.Place(kMilitia, 6);
+    const Troops& team = actions::ExpeditionTeam(p.city());
+    EXPECT_EQ(team.list[6].id, kMilitia);
+    EXPECT_EQ(team.list[6].name, p.world.data->excel.army[kMilitia].title);
+    EXPECT_EQ(team.list[6].number, p.squad());
+    EXPECT_EQ(p.city().armyActive[kMilitia], p.squad());
+    EXPECT_EQ(p.d.Text("AdvArmy1Number"), std::to_string(p.squad()));
+    EXPECT_TRUE(p.Shown("AdvPiece6"));
+
+    // A scout dropped on the militia sends it home; both counts change at once.
+    p.Place(kScout, 6);
+    EXPECT_EQ(team.list[6].id, kScout);
+    EXPECT_EQ(p.city().armyActive[kMilitia], 0);
+    EXPECT_EQ(p.d.Text("AdvArmy1Number"), std::to_string(2 * p.squad()));
+    EXPECT_EQ(p.d.Text("AdvArmy0Number"), "0");
+
+    // A drop beside the board cancels the drag.
+    p.d.Drag(p.Troop(kMilitia), p.d.Get("AdvTroopHint"));
+    EXPECT_EQ(p.city().armyActive[kMilitia], 0);
+    EXPECT_FALSE(p.Shown("AdvDragGhost"));
+}
+
+TEST(Expedition, ATroopWithLessThanASquadAtHomeCannotBeDragged) {
+    Page p;
+    p.city().armyInactive[kMilitia] = p.squad() - 1;
+    p.Open();
+    p.d.Click("AdvTab2");
+    p.Place(kMilitia, 0);
+    EXPECT_EQ(p.d.Text("Alert/Title"), "提醒");
+    EXPECT_EQ(p.d.Text("Alert/Info"), "士兵数量至少一小队（" + std::to_string(p.squad()) + " 人）");
+    EXPECT_EQ(actions::ExpeditionTeam(p.city()).list[0].id, -1);
+    EXPECT_EQ(p.city().armyInactive[kMilitia], p.squad() - 1);
+}
+
+TEST(Expedition, PiecesMoveOntoOtherCellsStayOnTheirOwnAndLeaveBesideTheBoard) {
+    Page p;
+    p.city().armyInactive[kMilitia] = p.squad();
+    p.city().armyInactive[kScout] = p.squad();
+    actions::PlaceSquad(p.city(), 0, kMilitia, "民兵");
+    actions::PlaceSquad(p.city(), 4, kScout, "斥候");
+    Troops& team = actions::ExpeditionTeam(p.city());
+    p.Open();
+    p.d.Click("AdvTab2");
+    ASSERT_TRUE(p.Shown("AdvPiece0"));
+
+    p.d.Drag(p.d.Get("AdvPiece0"), p.Cell(0));  // its own cell
+    EXPECT_EQ(team.list[0].id, kMilitia);
+    EXPECT_TRUE(p.Shown("AdvPiece0"));
+
+    p.d.Drag(p.d.Get("AdvPiece0"), p.Cell(4));  // onto the scout, who goes home
+    EXPECT_EQ(team.list[4].id, kMilitia);
+    EXPECT_EQ(team.list[4].number, p.squad());
+    EXPECT_EQ(team.list[0].id, -1);
+    EXPECT_EQ(p.city().armyActive[kScout], 0);
+    EXPECT_EQ(p.d.Text("AdvArmy0Number"), std::to_string(p.squad()));
+    EXPECT_FALSE(p.Shown("AdvPiece0"));
+    EXPECT_TRUE(p.Shown("AdvPiece4"));
+
+    p.d.Drag(p.d.Get("AdvPiece4"), p.d.Get("AdvTroopHint"));  // beside the board
+    EXPECT_EQ(team.list[4].id, -1);
+    EXPECT_FALSE(p.Shown("AdvPiece4"));
+    EXPECT_EQ(p.city().armyActive[kMilitia], 0);
+    EXPECT_EQ(p.d.Text("AdvArmy1Number"), std::to_string(p.squad()));
+}
+
+TEST(Expedition, CellsCarryTheSlotTagAndTheirIndexAfterFourCharacters) {
+    Page p;
+    Adventure& page = p.Open();
+    for (int k = 0; k < Adventure::kCells; ++k) {
+        const ui::Node& cell = *page.boardLists[static_cast<std::size_t>(k)];
+        EXPECT_EQ(cell.tag, "Slot");
+        EXPECT_EQ(cell.name.substr(4), std::to_string(k));
+    }
 }
 
 // ---- Layout

@@ -115,6 +115,14 @@ TEST_F(ExpeditionTeamRules, PlacingMovingAndReturningSquadsKeepsEverySoldier) {
     ExpectInvariant(totals);
 }
 
+TEST_F(ExpeditionTeamRules, AMovedSquadKeepsTheCountOfItsCellNotTheSquadSize) {
+    ASSERT_TRUE(actions::PlaceSquad(city, 0, kA, "甲"));
+    team().list[0].number = 7;  // a board saved with another squad size
+    actions::MoveSquad(city, 0, 24);
+    EXPECT_EQ(cell(24).number, 7);
+    EXPECT_EQ(cell(24).name, "甲");
+}
+
 TEST_F(ExpeditionTeamRules, ASquadNeedsAWholeSquadAtHomeAndARealCellAndType) {
     city.armyInactive[kB] = 4;
     EXPECT_FALSE(actions::CanDrawSquad(city, kB));
