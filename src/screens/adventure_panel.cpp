@@ -147,6 +147,7 @@ void Adventure::Build(ui::Node& root) {
 
 Element Adventure::Tabs() {
     std::vector<Element> tabs;
+    tabs.reserve(kPages);
     for (int i = 0; i < kPages; ++i) {
         tabs.push_back(Button(
                            "AdvTab" + std::to_string(i), kTabNames[static_cast<std::size_t>(i)],
@@ -280,8 +281,9 @@ void Adventure::MakeTroops() {
         const ArmyItemFormat& row = rows[j];
         ArmyItem entry{row.index};
         const std::string n = "AdvArmy" + std::to_string(j);
+        const std::size_t line = j / kColumns;  // whole rows
         const float x = static_cast<float>(j % kColumns) * (kArmyWidth + kArmyGap);
-        const float y = static_cast<float>(j / kColumns) * (kArmyHeight + kArmyGap);  // whole rows
+        const float y = static_cast<float>(line) * (kArmyHeight + kArmyGap);
         Make(list,
              Column(n,
                     {Picture(n + "Image", row.path)
@@ -307,8 +309,9 @@ void Adventure::MakeTroops() {
 void Adventure::MakeBoard() {
     ui::Node& board = *showPage[2]->Find("AdvBoard");
     for (int k = 0; k < kCells; ++k) {
+        const int row = k / kColumns;  // whole rows
         const float x = static_cast<float>(k % kColumns) * (kCell + kCellGap);
-        const float y = static_cast<float>(k / kColumns) * (kCell + kCellGap);  // whole rows
+        const float y = static_cast<float>(row) * (kCell + kCellGap);
         const std::string n = std::string(kCellPrefix) + std::to_string(k);
         Make(board, Box(n, {Picture("AdvPiece" + std::to_string(k), "")
                                 .Stretch(4, 4, 4, 4)
@@ -443,6 +446,12 @@ void Adventure::OnClickPanelType(int index) {
 }
 
 // ---- The leader
+
+bool Adventure::Back() {
+    if (!heroList->visible) return false;
+    heroList->visible = false;
+    return true;
+}
 
 void Adventure::OnShowHeroList() {
     if (heroList->visible) {

@@ -59,6 +59,8 @@ public:
     void Build(ui::Node& root) override;
     // Troop counts, diary, march progress and the buttons a running expedition has.
     void RefreshShow() override;
+    // Escape closes the open list of idle heroes.
+    bool Back() override;
 
     void OnShowHeroList();
     void OnClickHeroItem(HeroItem& heroItem);

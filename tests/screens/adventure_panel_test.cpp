@@ -103,6 +103,12 @@ TEST(Expedition, StartsWithTheClockRunningPopupsOverItsSceneAndTheTargetPageOpen
     EXPECT_TRUE(Looks(p, "AdvTab1", L::TabDisabled));
     EXPECT_FALSE(p.Shown("AdvFight"));
     EXPECT_FALSE(p.Shown("AdvMore"));
+
+    // The day keeps the troop counts current.
+    p.city().armyInactive[kMilitia] = 17;
+    p.world.data->RaiseDayEvent();
+    p.d.Frame();
+    EXPECT_EQ(p.d.Text("AdvArmy1Number"), "17");
 }
 
 TEST(Expedition, ARunningMarchOpensOnTheDiaryWithTheOtherTabsLocked) {
@@ -293,6 +299,11 @@ TEST(Expedition, TheLeaderListShowsIdleHeroesAndANewLeaderFreesTheOld) {
     EXPECT_EQ(p.page->heroPrefabPool.size(), 2U);  // entries are reused
     p.d.Click("AdvHeroListClose");
     EXPECT_FALSE(p.Shown("AdvHeroList"));
+    p.d.Click("AdvLeaderButton");
+    EXPECT_TRUE(p.d.ui().Back());  // Escape closes the list
+    p.d.Frame();
+    EXPECT_FALSE(p.Shown("AdvHeroList"));
+    EXPECT_FALSE(p.d.ui().Back());  // and then is left to the city
     EXPECT_EQ(actions::ExpeditionTeam(p.city()).heroSlot, second);
 }
 
