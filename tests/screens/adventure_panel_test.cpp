@@ -8,6 +8,7 @@
 #include "core/actions/adventure.h"
 #include "support/case_name.h"
 #include "support/game_world.h"
+#include "support/plain_scene.h"
 #include "support/recording.h"
 #include "ui/layout_check.h"
 #include "ui/widgets.h"
@@ -249,8 +250,11 @@ TEST(Expedition, TheDayShowsTheProgressAndTheFightButtonOnArrival) {
     p.world.data->RaiseDayEvent();
     p.d.Frame();
     EXPECT_TRUE(p.Shown("AdvFight"));
-    p.d.Click("AdvFight");
-    EXPECT_EQ(p.d.ui().PendingScene(), p.d.ui().HasScene("Fight") ? "Fight" : "");
+    // The battle scene is another screen's; a stand-in shows the page asks for it.
+    if (!p.d.ui().HasScene("Fight"))
+        p.d.ui().RegisterScene("Fight", [] { return std::make_unique<test::PlainScene>(); });
+    EXPECT_TRUE(p.d.driver().Click(p.d.Get("AdvFight")).ok());
+    EXPECT_EQ(p.d.ui().PendingScene(), "Fight");
 }
 
 TEST(Expedition, TheRecallIsSentOnceAndThenOnlyAsksForPatience) {
