@@ -63,6 +63,17 @@ int CellIndex(std::string_view name) {
     return error == std::errc() && end == last ? index : -1;
 }
 
+// The list of idle heroes is a pop-up over the page, so Escape is asked of it, not of the page.
+class HeroListKeys final : public ui::Panel {
+public:
+    explicit HeroListKeys(Adventure& page) : page_(page) {}
+    void Build(ui::Node& /*root*/) override {}
+    bool Back() override { return page_.Back(); }
+
+private:
+    Adventure& page_;
+};
+
 }  // namespace
 
 // ---- One target row
@@ -129,6 +140,7 @@ void Adventure::Build(ui::Node& root) {
              .Padding(t.Space(2))
              .Gap(t.Space(3)));
     Make(root, HeroList());
+    ui::MountOn(*heroList, std::make_unique<HeroListKeys>(*this));
     // Drawn after everything else on the page, and never in the way of the drop's hit test.
     Make(root, Picture("AdvDragGhost", "").At(0, 0, kGhost, kGhost).Hidden().With(Keep(ghost_)));
     MakeTargets();
@@ -255,9 +267,10 @@ Element Adventure::HeroList() {
                     Scroll("AdvHeroScroll",
                            Column("AdvHeroContent", {}).Gap(kHeroGap).With(Keep(heroListContent_)))
                         .Fill()})
-        .At(1232 - 16 - 420, 16, 420, 348)
+        .At(1232 - 16 - 396, 16, 396, 348)
         .Padding(t.Space(1.5f))
         .Gap(t.Space(1))
+        .Modal()
         .Hidden()
         .With(Keep(heroList));
 }

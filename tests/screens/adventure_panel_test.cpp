@@ -437,6 +437,23 @@ TEST_P(AdventureLayout, EveryPageReadsWholeAtThisScale) {
     EXPECT_EQ(Lines(p.Problems()), "") << "board";
     p.d.Shot("adventure_board_" + scale);
 
+    // Half way through a drag the picture follows the pointer over the board.
+    const ui::Rect from = p.Troop(kMilitia).rect();
+    const ui::Rect to = p.Cell(8).rect();
+    p.d.ui().PointerDown({from.x + from.w / 2, from.y + from.h / 2});
+    for (int step = 1; step <= 4; ++step) {
+        const float f = static_cast<float>(step) / 4;
+        p.d.ui().PointerMove(
+            {from.x + (to.x - from.x) * f + from.w / 2, from.y + (to.y - from.y) * f + from.h / 2});
+        p.d.Frame();
+    }
+    EXPECT_TRUE(p.Shown("AdvDragGhost"));
+    p.d.Shot("adventure_drag_" + scale);
+    p.d.ui().PointerUp({to.x + to.w / 2, to.y + to.h / 2});
+    p.d.Frame();
+    EXPECT_FALSE(p.Shown("AdvDragGhost"));
+    EXPECT_EQ(p.team().list[8].id, kMilitia);
+
     p.d.Click("AdvLeaderButton");
     EXPECT_EQ(Lines(p.Problems()), "") << "heroes";
     p.d.Shot("adventure_heroes_" + scale);
