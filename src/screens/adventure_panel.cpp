@@ -363,7 +363,9 @@ void Adventure::RefreshNumber() {
             continue;
         entry.number->text =
             std::to_string(city.armyInactive[static_cast<std::size_t>(entry.armyID)]);
-        entry.image->opacity = actions::CanDrawSquad(city, entry.armyID) ? 1.0f : 0.5f;
+        // The picture being dragged stays empty until the drop.
+        if (entry.image != dragSource_)
+            entry.image->opacity = actions::CanDrawSquad(city, entry.armyID) ? 1.0f : 0.5f;
     }
 }
 

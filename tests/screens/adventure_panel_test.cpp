@@ -360,6 +360,28 @@ TEST(Expedition, DraggingSquadsOntoTheBoardMovesSoldiersAndRefreshesBothCounts) 
     EXPECT_FALSE(p.Shown("AdvDragGhost"));
 }
 
+TEST(Expedition, ADayDuringADragLeavesTheDraggedPictureWithThePointer) {
+    Page p;
+    p.city().armyInactive[kMilitia] = p.squad();
+    p.Open();
+    p.d.Click("AdvTab2");
+    ui::Node& troop = p.Troop(kMilitia);
+    const ui::Point from = troop.rect().Center();
+    const ui::Point to = p.Cell(3).rect().Center();
+    p.d.ui().PointerDown(from);
+    p.d.ui().PointerMove({(from.x + to.x) / 2, (from.y + to.y) / 2});
+    p.d.Frame();
+    p.world.data->RaiseDayEvent();
+    p.d.Frame();
+    EXPECT_EQ(troop.opacity, 0);
+    EXPECT_TRUE(p.Shown("AdvDragGhost"));
+    p.d.ui().PointerMove(to);
+    p.d.ui().PointerUp(to);
+    p.d.Frame();
+    EXPECT_EQ(actions::ExpeditionTeam(p.city()).list[3].id, kMilitia);
+    EXPECT_EQ(troop.opacity, 0.5f);  // none left at home
+}
+
 TEST(Expedition, ATroopWithLessThanASquadAtHomeCannotBeDragged) {
     Page p;
     p.city().armyInactive[kMilitia] = p.squad() - 1;
