@@ -8,6 +8,7 @@
 #include "managers/data_manager.h"
 #include "managers/gui_manager.h"
 #include "managers/sound_manager.h"
+#include "screens/adventure_panel.h"
 #include "screens/army_panel.h"
 #include "screens/bar_panel.h"
 #include "screens/building_panel.h"
@@ -96,6 +97,8 @@ CityParts GameCityParts() {
         {"Market", "市场", SDLK_m, [](GameContext& g) { return std::make_unique<Market>(g); }});
     parts.pages.push_back(
         {"Bar", "酒馆", SDLK_t, [](GameContext& g) { return std::make_unique<Bar>(g); }});
+    parts.pages.push_back({"Adventure", "远征", SDLK_e,
+                           [](GameContext& g) { return std::make_unique<Adventure>(g); }});
     parts.resourceBar.make = [](GameContext& g) { return std::make_unique<CityResource>(g); };
     parts.infoPanel.make = [](GameContext& g) { return std::make_unique<CityInfoPanel>(g); };
     parts.infoPanel.open = [](GamePanel& p) { static_cast<CityInfoPanel&>(p).Show(); };
