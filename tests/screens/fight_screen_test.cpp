@@ -1,0 +1,214 @@
+#include "screens/fight_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "core/battle/fight.h"
+#include "support/game_world.h"
+#include "ui/layout_check.h"
+#include "ui/widgets.h"
+
+namespace qm {
+namespace {
+
+using battle::Belong;
+
+// The battle scene opened on a new city's test battle (five squads against target 0).
+struct Scene {
+    explicit Scene(float scale = 1) : d(scale), world(d) {}
+    Fight& Open() {
+        world.Open("Fight");
+        scene = d.ui().root()->PanelAs<Fight>();
+        EXPECT_NE(scene, nullptr);
+        return *scene;
+    }
+    battle::Fight& model() { return scene->battle(); }
+    // Takes every fighter of a side off the board, as the model does with the fallen.
+    void Kill(Belong side) {
+        const std::vector<battle::FightArmyItem*> living = model().armyList;
+        for (battle::FightArmyItem* f : living) {
+            if (f->belong != side) continue;
+            f->hp = 0;
+            model().RemoveFighter(*f);
+        }
+    }
+    void Win() {
+        Kill(Belong::Enemy);
+        ASSERT_TRUE(model().GameOver(false));
+        d.Frame();
+    }
+    ui::Node& FighterNode(int uid) { return *d.ui().root()->Find("Fighter" + std::to_string(uid)); }
+    std::string Problems() {
+        std::string all;
+        for (const std::string& p : ui::CheckLayout(*d.ui().root()))
+            all += "\n  " + p;
+        return all;
+    }
+
+    test::UiDriver d;
+    test::GameWorld world;
+    Fight* scene = nullptr;
+};
+
+TEST(FightScene, DrawsEveryFighterWhereTheModelPutsIt) {
+    Scene s;
+    Fight& f = s.Open();
+    const battle::Fight& m = s.model();
+    ASSERT_FALSE(m.armyList.empty());
+    ASSERT_EQ(f.fighters().size(), m.armyList.size());
+    int players = 0;
+    for (const battle::FightArmyItem* item : m.armyList) {
+        ui::Node& node = s.FighterNode(item->uid);
+        EXPECT_TRUE(node.ShownInTree());
+        const ui::Point at = Fight::ToCanvas(item->position);
+        EXPECT_NEAR(node.rect().x, at.x, 0.5f);  // laid out in whole pixels
+        EXPECT_NEAR(node.rect().y, at.y, 0.5f);
+        players += item->belong == Belong::Player ? 1 : 0;
+    }
+    EXPECT_GT(players, 0);
+    EXPECT_EQ(s.d.Text("FightLeaderName"), "无人统领");  // a new city has no leader
+    EXPECT_TRUE(s.d.Has("FightFlee"));
+}
+
+// The battle plays on its own: fighters walk (their nodes follow the model), blows show a
+// number that rises and fades, and the fallen fade away.
+TEST(FightScene, AnimatesMovesBlowsAndDeathsFromTheEvents) {
+    Scene s;
+    Fight& f = s.Open();
+    std::vector<battle::Vec2> start;
+    for (const Fight::FighterView& v : f.fighters())
+        start.push_back(v.position);
+    bool moved = false;
+    bool numberShown = false;
+    bool someoneFell = false;
+    for (int frame = 0; frame < 60 * 120 && !(numberShown && someoneFell); ++frame) {
+        s.d.Frame();
+        for (std::size_t uid = 0; uid < f.fighters().size(); ++uid) {
+            const Fight::FighterView& v = f.fighters()[uid];
+            const ui::Point at = Fight::ToCanvas(v.position);
+            if (v.dying < 0) {
+                EXPECT_NEAR(v.parts.node->rect().x, at.x, 0.5f);
+                EXPECT_NEAR(v.parts.node->rect().y, at.y, 0.5f);
+            }
+            moved = moved || !(v.position == start[uid]);
+            if (v.hurt >= 0 && v.parts.damageNode->visible) {
+                numberShown = true;
+                EXPECT_FALSE(v.parts.damage->text.empty());
+            }
+            if (v.dying >= Fight::kDeathSeconds + Fight::kDamageSeconds) {
+                someoneFell = true;
+                EXPECT_FALSE(v.parts.node->visible);
+            }
+        }
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(numberShown);
+    EXPECT_TRUE(someoneFell);
+}
+
+TEST(FightScene, SpaceTogglesTheSpeed) {
+    Scene s;
+    s.Open();
+    s.d.Key(SDLK_SPACE);
+    EXPECT_EQ(s.model().speedBound, 2);
+    EXPECT_EQ(s.d.Text("FightSpeed"), "倍速：2x");
+    s.d.Click("FightSpeed");
+    EXPECT_EQ(s.model().speedBound, 1);
+    EXPECT_EQ(s.d.Text("FightSpeed"), "倍速：1x");
+}
+
+TEST(FightScene, AFleeAskedBeforeTheEndIsIgnoredAfterIt) {
+    Scene s;
+    s.Open();
+    s.d.Click("FightFlee");
+    ASSERT_TRUE(s.d.Has("Confirm"));
+    s.Win();
+    EXPECT_FALSE(s.d.Has("FightFlee"));
+    s.d.Click("Alert/Close");  // the victory alert, over the question
+    s.d.Frame();
+    ASSERT_TRUE(s.d.Has("FightSpoils"));
+    s.d.Click("Confirm/Sure");
+    s.d.Frame();
+    EXPECT_FALSE(s.d.Has("Alert"));  // no defeat
+    EXPECT_TRUE(s.d.Has("FightSpoils"));
+    EXPECT_EQ(s.world.data->Save.adventure.lockID, 1);  // the win stands
+}
+
+TEST(FightScene, FleeingEndsInDefeatAndGoesHome) {
+    Scene s;
+    s.Open();
+    s.d.Click("FightFlee");
+    s.d.Click("Confirm/Sure");
+    s.d.Frame();
+    EXPECT_EQ(s.d.Text("Alert/Title"), "战败...");
+    EXPECT_FALSE(s.d.Has("FightFlee"));
+    s.d.Click("Alert/Close");
+    s.d.Frame(2);
+    EXPECT_EQ(s.d.ui().ActiveScene(), "City");
+}
+
+// A victory: the cards are dealt, turn only after 0.8 s and fade in; a watched video
+// multiplies them, and going home pays them.
+TEST(FightScene, SpoilsTurnMultiplyAndArePaid) {
+    Scene s;
+    s.Open();
+    s.Win();
+    s.d.Click("Alert/Close");
+    s.d.Frame();
+    ASSERT_TRUE(s.d.Has("FightSpoils"));
+    EXPECT_FALSE(s.d.Has("FightBoard"));
+    ui::Node& card = s.d.Get("FightSpoils/Card0");
+    s.d.Click(card);
+    EXPECT_TRUE(s.d.Has("FightSpoils/Card0/Unknown"));  // too early
+    s.d.Frame(60);
+    s.d.Click(card);
+    EXPECT_FALSE(s.d.Has("FightSpoils/Card0/Unknown"));
+    s.d.Frame(3);
+    EXPECT_GT(card.opacity, 0);
+    EXPECT_LT(card.opacity, 0.1f);  // fading in slowly
+
+    s.d.Click("FightVideo");
+    EXPECT_FALSE(s.d.Has("FightVideo"));
+    s.world.video.Watch();
+    s.d.Frame();
+    const std::vector<battle::SpoilsCard> cards = s.model().cards;
+    ASSERT_FALSE(cards.empty());
+    EXPECT_NE(s.d.Text("FightSpoils/Card0/Card/Number").find(" x "), std::string::npos);
+
+    SaveData& city = s.world.data->Save;
+    const float money = city.resource["money"];
+    s.d.Click("FightBackCity");
+    s.d.Frame(2);
+    EXPECT_EQ(s.d.ui().ActiveScene(), "City");
+    ASSERT_EQ(cards[0].gift.key, "money");
+    EXPECT_FLOAT_EQ(city.resource["money"] - money,
+                    std::floor(cards[0].gift.number * cards[0].gift.bound));
+}
+
+class FightLayout : public ::testing::TestWithParam<float> {};
+
+TEST_P(FightLayout, BattleAndSpoilsShowNothingBroken) {
+    const float scale = GetParam();
+    const std::string at = scale > 1 ? "-200" : "-100";
+    Scene s(scale);
+    s.Open();
+    s.d.Frame(90);
+    EXPECT_EQ(s.Problems(), "");
+    s.d.Shot("fight-battle" + at);
+    s.d.Click("FightFlee");
+    s.d.Frame();
+    s.d.Shot("fight-flee" + at);
+    s.d.Click("Confirm/Cancel");
+    s.Win();
+    s.d.Shot("fight-victory" + at);
+    s.d.Click("Alert/Close");
+    s.d.Frame(60);
+    s.d.Click("FightSpoils/Card0");
+    s.d.Frame(600);
+    EXPECT_EQ(s.Problems(), "");
+    s.d.Shot("fight-spoils" + at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FightLayout, ::testing::Values(1.0f, 2.0f));
+
+}  // namespace
+}  // namespace qm
