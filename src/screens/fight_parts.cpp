@@ -89,7 +89,7 @@ Element FighterBox(int uid, float cell, const std::string& picture, bool player,
                    FighterParts& parts) {
     return Box("Fighter" + std::to_string(uid),
                {Picture("Picture", picture)
-                    .At(2, 4, cell - 4, cell - 4)
+                    .At(-cell * 0.15f, -cell * 0.1f, cell * 1.3f, cell * 1.3f)
                     .With(
                         [](ui::Node& n, const Theme&) { n.As<ui::Image>()->preserveAspect = true; })
                     .Bind(parts.picture),
@@ -97,7 +97,7 @@ Element FighterBox(int uid, float cell, const std::string& picture, bool player,
                     n.Attach<ui::Image>(t.palette.ink.WithAlpha(0.6f), 2);
                 }),
                 Box("Bar")
-                    .At(3, 0, cell - 6, kBarHeight)
+                    .At(3, -kBarHeight, cell - 6, kBarHeight)
                     .With([player](ui::Node& n, const Theme& t) {
                         n.Attach<ui::Image>(player ? t.palette.leaf : t.palette.brick, 2);
                     })

@@ -65,35 +65,38 @@ void Fight::Build(ui::Node& root) {
 void Fight::BuildSides(ui::Node& root) {
     const Theme& t = theme();
     const float pad = t.Space(2.5f);
-    Make(root,
-         Surface(
-             "FightLeader", Theme::PanelLook::Parchment,
-             {Text("FightLeaderTitle", Theme::Text::Muted, "统帅"),
-              Picture("FightPortrait", "")
-                  .Size(kSideWidth - 2 * pad, 200)
-                  .With([](ui::Node& n, const Theme&) { n.As<ui::Image>()->preserveAspect = true; })
-                  .Bind(portrait_),
-              Text("FightLeaderName", Theme::Text::Heading).Center().Bind(leaderName_),
-              Text("FightCounts", Theme::Text::Body).Bind(counts_)})
-             .At(t.Space(5), t.Space(5), kSideWidth, 0)
-             .Height(ui::Sizing::Fit())
-             .Padding(pad)
-             .Gap(t.Space(1.5f)));
+    leaderPanel_ = &Make(
+        root,
+        Surface(
+            "FightLeader", Theme::PanelLook::Parchment,
+            {Text("FightLeaderTitle", Theme::Text::Muted, "统帅"),
+             Picture("FightPortrait", "")
+                 .Size(kSideWidth - 2 * pad, 200)
+                 .With([](ui::Node& n, const Theme&) { n.As<ui::Image>()->preserveAspect = true; })
+                 .Bind(portrait_)
+                 .With(fight::NodeInto(portraitNode_)),
+             Text("FightLeaderName", Theme::Text::Heading).Center().Bind(leaderName_),
+             Text("FightCounts", Theme::Text::Body).Bind(counts_)})
+            .At(t.Space(5), t.Space(5), kSideWidth, 0)
+            .Height(ui::Sizing::Fit())
+            .Padding(pad)
+            .Gap(t.Space(1.5f)));
     const float x = ui::kCanvasWidth - t.Space(5) - kSideWidth;
-    Make(root, Surface("FightControls", Theme::PanelLook::Parchment,
-                       {Button(
-                            "FightSpeed", "倍速：1x", [this] { ToggleSpeed(); },
-                            Theme::ButtonLook::Secondary)
-                            .BindLabel(speedLabel_)
-                            .With(fight::NodeInto(speedNode_))
-                            .Tooltip("空格键切换"),
-                        Button(
-                            "FightFlee", "逃离战场", [this] { Flee(); }, Theme::ButtonLook::Danger)
-                            .With(fight::NodeInto(flee_))})
-                   .At(x, t.Space(5), kSideWidth, 0)
-                   .Height(ui::Sizing::Fit())
-                   .Padding(pad)
-                   .Gap(t.Space(1.5f)));
+    controls_ = &Make(
+        root, Surface("FightControls", Theme::PanelLook::Parchment,
+                      {Button(
+                           "FightSpeed", "倍速：1x", [this] { ToggleSpeed(); },
+                           Theme::ButtonLook::Secondary)
+                           .BindLabel(speedLabel_)
+                           .With(fight::NodeInto(speedNode_))
+                           .Tooltip("空格键切换"),
+                       Button(
+                           "FightFlee", "逃离战场", [this] { Flee(); }, Theme::ButtonLook::Danger)
+                           .With(fight::NodeInto(flee_))})
+                  .At(x, t.Space(5), kSideWidth, 0)
+                  .Height(ui::Sizing::Fit())
+                  .Padding(pad)
+                  .Gap(t.Space(1.5f)));
 }
 
 void Fight::BuildSpoils(ui::Node& root) {
@@ -141,6 +144,10 @@ void Fight::RefreshShow() {
         leaderName_->text = "无人统领";
         portrait_->picture.clear();
     }
+    portraitNode_->visible = b.hero != nullptr;
+    // The spoils box takes the middle; the side panels make way.
+    leaderPanel_->visible = !b.showingSpoils;
+    controls_->visible = !b.isGameOver;
     ShowCounts();
     speedLabel_->text = Format("倍速：{0}x", static_cast<int>(b.speedBound));
     shownOver_ = b.isGameOver;

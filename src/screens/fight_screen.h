@@ -107,6 +107,9 @@ private:
     ui::Label* counts_ = nullptr;
     ui::Label* leaderName_ = nullptr;
     ui::Image* portrait_ = nullptr;
+    ui::Node* portraitNode_ = nullptr;
+    ui::Node* leaderPanel_ = nullptr;
+    ui::Node* controls_ = nullptr;
     ui::Node* spoils_ = nullptr;
     ui::Node* video_ = nullptr;
     std::vector<ui::Node*> cards_;

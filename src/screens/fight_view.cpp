@@ -48,7 +48,8 @@ void Fight::FighterStruck(const battle::FightArmyItem& target, float damage) {
 
 void Fight::FighterRemoved(const battle::FightArmyItem& f) {
     FighterView& v = fighters_[static_cast<std::size_t>(f.uid)];
-    if (v.dying >= 0) return;
+    // The survivors of a victory leave the board too; they stay in sight until it closes.
+    if (v.dying >= 0 || f.hp > 0) return;
     v.dying = 0;
     --(v.player ? playersLeft_ : enemiesLeft_);
     ShowCounts();

@@ -22,6 +22,16 @@ struct Scene {
         return *scene;
     }
     battle::Fight& model() { return scene->battle(); }
+    // A hero of template 2 leads the team.
+    void Lead(const std::string& name) {
+        SaveData& city = world.data->Save;
+        Hero leader;
+        leader.Reset(2, 0, world.data->services().excel.hero[2], world.data->services());
+        leader.name = name;
+        leader.job = 1;
+        city.Hero.heroes.insert_or_assign(0, leader);
+        city.armyTeam["adventure"].heroSlot = 0;
+    }
     // Takes every fighter of a side off the board, as the model does with the fallen.
     void Kill(Belong side) {
         const std::vector<battle::FightArmyItem*> living = model().armyList;
@@ -190,15 +200,21 @@ TEST_P(FightLayout, BattleAndSpoilsShowNothingBroken) {
     const float scale = GetParam();
     const std::string at = scale > 1 ? "-200" : "-100";
     Scene s(scale);
+    s.Lead("赵甲");
     s.Open();
+    EXPECT_EQ(s.d.Text("FightLeaderName"), "赵甲");
     s.d.Frame(90);
     EXPECT_EQ(s.Problems(), "");
     s.d.Shot("fight-battle" + at);
     s.d.Click("FightFlee");
     s.d.Frame();
+    EXPECT_NE(s.d.Text("Confirm/Card/Info").find("赵甲悄声对你说"), std::string::npos);
+    EXPECT_EQ(s.Problems(), "");
     s.d.Shot("fight-flee" + at);
     s.d.Click("Confirm/Cancel");
     s.Win();
+    EXPECT_FALSE(s.d.Has("FightControls"));
+    EXPECT_EQ(s.Problems(), "");
     s.d.Shot("fight-victory" + at);
     s.d.Click("Alert/Close");
     s.d.Frame(60);
