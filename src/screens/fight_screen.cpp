@@ -31,19 +31,21 @@ ui::Point Fight::ToCanvas(battle::Vec2 p) {
 }
 
 void PrepareTestBattle(SaveData& save) {
+    const GlobalExcel& excel = save.services().excel;
+    if (save.adventure.adventureID < 0) {
+        save.adventure.SetStart(0, excel, save.time);
+        save.adventure.nowDistance = save.adventure.allDistance;
+    }
     Troops& team = save.armyTeam["adventure"];
     for (const TroopItem& cell : team.list) {
         if (cell.id != -1) return;
     }
-    const GlobalExcel& excel = save.services().excel;
     const int count = excel.Const.armyTeamCount;
     for (int cell = 0; cell < 5 && cell < static_cast<int>(team.list.size()); ++cell) {
         const int type = cell % 2;
         team.list[static_cast<std::size_t>(cell)].ResetValue(
             type, excel.army[static_cast<std::size_t>(type)].title, count);
     }
-    save.adventure.SetStart(0, excel, save.time);
-    save.adventure.nowDistance = save.adventure.allDistance;
 }
 
 void Fight::Build(ui::Node& root) {

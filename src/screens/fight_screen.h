@@ -121,8 +121,8 @@ private:
     int enemiesLeft_ = 0;
 };
 
-// Makes the city's expedition team ready to fight target 0 when it has no squad on the board,
-// so the battle can be opened on its own for testing (--scene Fight).
+// Opened with no expedition running (--scene Fight, for testing), the battle is at target 0,
+// and an empty team gets five squads.
 void PrepareTestBattle(SaveData& save);
 
 }  // namespace qm

@@ -115,6 +115,24 @@ TEST(FightScene, AnimatesMovesBlowsAndDeathsFromTheEvents) {
     EXPECT_TRUE(someoneFell);
 }
 
+// Opened without an expedition the scene still has a battle: at target 0, with the squads
+// already placed, or five when there are none.
+TEST(FightScene, WithoutAnExpeditionATestBattleOpens) {
+    for (const bool placed : {false, true}) {
+        SCOPED_TRACE(placed ? "a squad placed" : "an empty team");
+        Scene s;
+        SaveData& city = s.world.data->Save;
+        ASSERT_EQ(city.adventure.adventureID, -1);
+        if (placed) city.armyTeam["adventure"].list[7].ResetValue(1, "弓手", 5);
+        s.Open();
+        EXPECT_EQ(city.adventure.adventureID, 0);
+        int players = 0;
+        for (const battle::FightArmyItem* f : s.model().armyList)
+            players += f->belong == Belong::Player ? 1 : 0;
+        EXPECT_EQ(players, placed ? 1 : 5);
+    }
+}
+
 TEST(FightScene, SpaceTogglesTheSpeed) {
     Scene s;
     s.Open();
