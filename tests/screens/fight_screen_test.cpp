@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/battle/fight.h"
 #include "support/game_world.h"
 #include "ui/layout_check.h"
@@ -133,6 +135,39 @@ TEST(FightScene, WithoutAnExpeditionATestBattleOpens) {
     }
 }
 
+// The arrow is drawn as the model turns it: its right-hand axis points back along its flight,
+// so the head leads.
+TEST(FightScene, TheArrowPointsWhereItFlies) {
+    Scene s;
+    s.Open();
+    ui::Node& node = *s.d.ui().root()->Find("FightProjectile");
+    const auto* arrow = node.As<ProjectileArrow>();
+    ASSERT_NE(arrow, nullptr);
+    int checked = 0;
+    bool flying = false;
+    ui::Point from;  // where the shot in flight was first drawn
+    for (int frame = 0; frame < 60 * 120 && checked < 20; ++frame) {
+        s.d.Frame();
+        if (!node.visible) {
+            flying = false;
+            continue;
+        }
+        if (!flying) {
+            flying = true;
+            from = node.rect().Center();
+            continue;
+        }
+        // Over a few pixels, so the whole-pixel layout does not bend the direction.
+        const ui::Point flown = node.rect().Center() - from;
+        const float length = std::hypot(flown.x, flown.y);
+        if (length < 12) continue;
+        const float along = flown.x * std::cos(arrow->angle) + flown.y * std::sin(arrow->angle);
+        EXPECT_LT(along, -0.95f * length);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);  // some archer shot
+}
+
 TEST(FightScene, SpaceTogglesTheSpeed) {
     Scene s;
     s.Open();
@@ -224,6 +259,11 @@ TEST_P(FightLayout, BattleAndSpoilsShowNothingBroken) {
     s.d.Frame(90);
     EXPECT_EQ(s.Problems(), "");
     s.d.Shot("fight-battle" + at);
+    ui::Node& arrow = *s.d.ui().root()->Find("FightProjectile");
+    for (int frame = 0; frame < 60 * 60 && !arrow.visible; ++frame)
+        s.d.Frame();
+    s.d.Frame(8);
+    s.d.Shot("fight-shot" + at);
     s.d.Click("FightFlee");
     s.d.Frame();
     EXPECT_NE(s.d.Text("Confirm/Card/Info").find("赵甲悄声对你说"), std::string::npos);
@@ -240,6 +280,18 @@ TEST_P(FightLayout, BattleAndSpoilsShowNothingBroken) {
     s.d.Frame(600);
     EXPECT_EQ(s.Problems(), "");
     s.d.Shot("fight-spoils" + at);
+}
+
+TEST_P(FightLayout, TheDefeatAlertShowsWhole) {
+    const float scale = GetParam();
+    Scene s(scale);
+    s.Open();
+    s.Kill(Belong::Player);
+    ASSERT_TRUE(s.model().GameOver(false));
+    s.d.Frame();
+    EXPECT_EQ(s.d.Text("Alert/Title"), "战败...");
+    EXPECT_EQ(s.Problems(), "");
+    s.d.Shot(std::string("fight-defeat") + (scale > 1 ? "-200" : "-100"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FightLayout, ::testing::Values(1.0f, 2.0f));
