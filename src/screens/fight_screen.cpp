@@ -233,7 +233,9 @@ void Fight::PlaySoundByScene(std::string_view name) {
 }
 
 void Fight::PlayRewardAd(std::function<void()> watched) {
-    game.ads.PlayRewardAd([this, watched = std::move(watched)] {
+    // A video that ends after the scene has gone pays nothing.
+    game.ads.PlayRewardAd([this, alive = node().token(), watched = std::move(watched)] {
+        if (alive.expired()) return;
         watched();
         RefreshShow();
     });

@@ -168,6 +168,31 @@ TEST(FightScene, TheArrowPointsWhereItFlies) {
     EXPECT_GT(checked, 0);  // some archer shot
 }
 
+// The battle's music loops from the start; a blow plays its effect, and the end stops the
+// music for its own.
+TEST(FightScene, PlaysTheBattlesMusicAndEffects) {
+    Scene s;
+    test::RecordingAudio& audio = s.world.audio;
+    const SoundManager& sound = *s.world.sound;
+    s.Open();
+    const auto& music = audio.state(ui::AudioChannel::Music);
+    EXPECT_TRUE(music.playing);
+    EXPECT_TRUE(music.loop);
+    EXPECT_EQ(music.clip, sound.musicClips[1]);
+    EXPECT_EQ(audio.state(ui::AudioChannel::Effects).clip, sound.soundClips[0]);
+    bool struck = false;
+    for (int frame = 0; frame < 60 * 60 && !struck; ++frame) {
+        s.d.Frame();
+        for (const Fight::FighterView& v : s.scene->fighters())
+            struck = struck || v.hurt >= 0;
+    }
+    ASSERT_TRUE(struck);
+    EXPECT_EQ(audio.state(ui::AudioChannel::Effects).clip, sound.soundClips[2]);
+    s.Win();
+    EXPECT_FALSE(audio.state(ui::AudioChannel::Music).playing);
+    EXPECT_EQ(audio.state(ui::AudioChannel::Effects).clip, sound.soundClips[1]);
+}
+
 TEST(FightScene, SpaceTogglesTheSpeed) {
     Scene s;
     s.Open();
@@ -245,6 +270,19 @@ TEST(FightScene, SpoilsTurnMultiplyAndArePaid) {
     ASSERT_EQ(cards[0].gift.key, "money");
     EXPECT_FLOAT_EQ(city.resource["money"] - money,
                     std::floor(cards[0].gift.number * cards[0].gift.bound));
+}
+
+TEST(FightScene, AVideoEndingAfterTheSceneHasGonePaysNothing) {
+    Scene s;
+    s.Open();
+    s.Win();
+    s.d.Click("Alert/Close");
+    s.d.Frame();
+    s.d.Click("FightVideo");
+    ASSERT_TRUE(s.world.video.playing());
+    s.world.Open("City");
+    s.world.video.Watch();  // must not reach the battle that is gone
+    EXPECT_EQ(s.d.ui().ActiveScene(), "City");
 }
 
 class FightLayout : public ::testing::TestWithParam<float> {};
