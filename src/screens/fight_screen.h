@@ -76,6 +76,7 @@ public:
     struct FighterView {
         fight::FighterParts parts;
         battle::Vec2 position;
+        battle::Vec2 home;  // the cell centre it last stood on
         bool player = true;
         bool facingLeft = false;
         float barMax = 1;

@@ -15,6 +15,10 @@ namespace {
 
 constexpr float kDamageRise = 26;  // pixels the number climbs while it shows
 
+bool AtCellCentre(battle::Vec2 p) {
+    return std::abs(p.x - std::round(p.x)) < 1e-3f && std::abs(p.y - std::round(p.y)) < 1e-3f;
+}
+
 }  // namespace
 
 void Fight::FighterPlaced(const battle::FightArmyItem& f) {
@@ -22,7 +26,7 @@ void Fight::FighterPlaced(const battle::FightArmyItem& f) {
     if (fighters_.size() <= uid) fighters_.resize(uid + 1);
     FighterView& v = fighters_[uid];
     v.player = f.belong != battle::Belong::Enemy;
-    v.position = f.position;
+    v.position = v.home = f.position;
     v.facingLeft = !v.player;  // each side faces the other's half at first
     v.barMax = std::max(1.0f, static_cast<float>(f.barMax));
     Make(*layer_, fight::FighterBox(f.uid, kCell, f.path, v.player, v.parts));
@@ -33,9 +37,12 @@ void Fight::FighterPlaced(const battle::FightArmyItem& f) {
 
 void Fight::FighterMoved(const battle::FightArmyItem& f) {
     FighterView& v = fighters_[static_cast<std::size_t>(f.uid)];
-    const float dx = f.position.x - v.position.x;
-    if (std::abs(dx) > 1e-4f) v.facingLeft = dx < 0;
+    // It turns the way it leaves a cell, and not as it steps back from a blow into it.
+    const float before = std::abs(v.position.x - v.home.x);
+    const float after = std::abs(f.position.x - v.home.x);
+    if (after > before + 1e-4f) v.facingLeft = f.position.x < v.home.x;
     v.position = f.position;
+    if (AtCellCentre(f.position)) v.home = f.position;
 }
 
 void Fight::FighterStruck(const battle::FightArmyItem& target, float damage) {

@@ -89,7 +89,9 @@ TEST(FightScene, AnimatesMovesBlowsAndDeathsFromTheEvents) {
     std::vector<battle::Vec2> start;
     for (const Fight::FighterView& v : f.fighters())
         start.push_back(v.position);
+    std::vector<battle::Vec2> last = start;
     bool moved = false;
+    bool turned = false;
     bool numberShown = false;
     bool someoneFell = false;
     for (int frame = 0; frame < 60 * 120 && !(numberShown && someoneFell); ++frame) {
@@ -101,7 +103,21 @@ TEST(FightScene, AnimatesMovesBlowsAndDeathsFromTheEvents) {
                 EXPECT_NEAR(v.parts.node->rect().x, at.x, 0.5f);
                 EXPECT_NEAR(v.parts.node->rect().y, at.y, 0.5f);
             }
+            // Leaving a cell sideways turns it that way; stepping back into it does not.
+            const float dx = v.position.x - last[uid].x;
+            const auto offCentre = [](float x) { return std::abs(x - std::round(x)); };
+            if (std::abs(dx) > 1e-3f && offCentre(v.position.x) > offCentre(last[uid].x)) {
+                EXPECT_EQ(v.parts.picture->flipX, dx < 0) << "fighter " << uid;
+                turned = true;
+            }
+            last[uid] = v.position;
             moved = moved || !(v.position == start[uid]);
+            // The bar shows what the model's fighter has left.
+            for (const battle::FightArmyItem* m : s.model().armyList) {
+                if (m->uid != static_cast<int>(uid)) continue;
+                EXPECT_FLOAT_EQ(v.parts.bar->fillAmount,
+                                m->barValue / static_cast<float>(m->barMax));
+            }
             if (v.hurt >= 0 && v.parts.damageNode->visible) {
                 numberShown = true;
                 EXPECT_FALSE(v.parts.damage->text.empty());
@@ -113,6 +129,7 @@ TEST(FightScene, AnimatesMovesBlowsAndDeathsFromTheEvents) {
         }
     }
     EXPECT_TRUE(moved);
+    EXPECT_TRUE(turned);
     EXPECT_TRUE(numberShown);
     EXPECT_TRUE(someoneFell);
 }
