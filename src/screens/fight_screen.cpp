@@ -122,7 +122,7 @@ void Fight::BuildSpoils(ui::Node& root) {
                   Row("FightCards", std::move(cards)).Gap(t.Space(3)).Justify(ui::Align::Center),
                   Row("FightSpoilsActions",
                       {Button(
-                           "FightVideo", "看视频，奖励翻倍", [this] { WatchVideo(); },
+                           "FightVideo", "看视频，奖励最多三倍", [this] { WatchVideo(); },
                            Theme::ButtonLook::Secondary)
                            .With(fight::NodeInto(video_)),
                        Button("FightBackCity", "带回城中", [this] { BackToCity(); })})
