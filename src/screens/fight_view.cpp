@@ -78,10 +78,11 @@ void Fight::ProjectileHidden() {
 }
 
 void Fight::MarkerMoved(int cell) {
-    const battle::FightBoardItem& c = battle_->board.cell(cell);
-    const ui::Point at = ToCanvas(c.Position());
+    const battle::Vec2 centre{static_cast<float>(cell % battle::kBoardColumns + 1),
+                              static_cast<float>(cell / battle::kBoardColumns + 1)};
+    const ui::Point at = ToCanvas(centre);
     marker_->SetRect(at.x, at.y, kCell, kCell);
-    marker_->visible = !battle_->showingSpoils;
+    marker_->visible = !spoils_->visible;
 }
 
 // Moves a fighter's node to its last reported place and plays its number and its fall.

@@ -90,6 +90,11 @@ TEST(FightScene, AnimatesMovesBlowsAndDeathsFromTheEvents) {
     for (const Fight::FighterView& v : f.fighters())
         start.push_back(v.position);
     std::vector<battle::Vec2> last = start;
+    std::vector<battle::Vec2> home;
+    for (const Fight::FighterView& v : f.fighters())
+        home.push_back(v.home);
+    int arrivals = 0;
+    const ui::Node& marker = *s.d.ui().root()->Find("FightMarker");
     bool moved = false;
     bool turned = false;
     bool numberShown = false;
@@ -111,6 +116,15 @@ TEST(FightScene, AnimatesMovesBlowsAndDeathsFromTheEvents) {
                 turned = true;
             }
             last[uid] = v.position;
+            // The marker stands on the cell being entered, so on it when the fighter arrives.
+            if (!(v.home == home[uid])) {
+                const ui::Point cell = Fight::ToCanvas(v.home);
+                EXPECT_NEAR(marker.rect().x, cell.x, 0.5f);
+                EXPECT_NEAR(marker.rect().y, cell.y, 0.5f);
+                EXPECT_TRUE(marker.visible);
+                home[uid] = v.home;
+                ++arrivals;
+            }
             moved = moved || !(v.position == start[uid]);
             // The bar shows what the model's fighter has left.
             for (const battle::FightArmyItem* m : s.model().armyList) {
@@ -130,6 +144,7 @@ TEST(FightScene, AnimatesMovesBlowsAndDeathsFromTheEvents) {
     }
     EXPECT_TRUE(moved);
     EXPECT_TRUE(turned);
+    EXPECT_GT(arrivals, 0);
     EXPECT_TRUE(numberShown);
     EXPECT_TRUE(someoneFell);
 }
