@@ -78,8 +78,9 @@ void Fight::ProjectileHidden() {
 }
 
 void Fight::MarkerMoved(int cell) {
-    const battle::Vec2 centre{static_cast<float>(cell % battle::kBoardColumns + 1),
-                              static_cast<float>(cell / battle::kBoardColumns + 1)};
+    const int column = cell % battle::kBoardColumns;
+    const int row = cell / battle::kBoardColumns;  // whole rows
+    const battle::Vec2 centre{static_cast<float>(column + 1), static_cast<float>(row + 1)};
     const ui::Point at = ToCanvas(centre);
     marker_->SetRect(at.x, at.y, kCell, kCell);
     marker_->visible = !spoils_->visible;
