@@ -183,7 +183,8 @@ std::optional<int> Game::Start() {
     dm.isDebug = options_.debugCity;
     dm.serverAddress = options_.serverAddress;
     dm.firstScene = first;
-    dm.loadCity = first == "City";  // --scene City: straight into the saved or a new city
+    // --scene City or Fight: straight into the saved or a new city
+    dm.loadCity = first == "City" || first == "Fight";
     Result<std::unique_ptr<DataManager>> created = DataManager::Create(std::move(dm), gui_, *this);
     if (!created) {
         std::cerr << "quillmere: " << created.message() << '\n';

@@ -79,7 +79,7 @@ int Run(int argc, char** argv) {
     app.add_flag("--debug-city", options.debugCity, "new cities are the rich debug city");
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen (F11 toggles)");
     app.add_option("--scene", options.scene,
-                   "the scene to open: Main, City, Credits, Faker, Gallery");
+                   "the scene to open: Main, City, Credits, Fight, Faker, Gallery");
     app.add_option("--ui-scale", options.uiScale, "window size as a multiple of 1280×720, 1 to 2")
         ->check(CLI::Range(1.0f, 2.0f));
     app.add_option("--screenshot", screenshot, "write a PNG of the screen and quit");

@@ -4,6 +4,7 @@
 
 #include "screens/city_screen.h"
 #include "screens/credits_screen.h"
+#include "screens/fight_screen.h"
 #include "screens/gallery_screen.h"
 #include "screens/main_screen.h"
 #include "screens/path_test_board_screen.h"
@@ -21,6 +22,7 @@ constexpr std::array kScenes{
     SceneEntry{"Main", &Make<Main>, false},
     SceneEntry{"City", &Make<City>, false},
     SceneEntry{"Credits", &Make<Credits>, false},
+    SceneEntry{"Fight", &Make<Fight>, false},
     SceneEntry{"Faker", &Make<PathTestBoardScreen>, true},
     SceneEntry{"Gallery", &Make<GalleryScreen>, true},
 };

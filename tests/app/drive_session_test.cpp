@@ -117,6 +117,24 @@ TEST_F(DriveSession, TheGameStartsOnTheTitle) {
     }
 }
 
+// --scene Fight opens a battle on the data folder's city, here a test one at target 0; a
+// flight ends it and the defeat leads home.
+TEST_F(DriveSession, TheBattleSceneOpensOnItsOwn) {
+    const test::ToolRun run = Play(
+        "frames 30\nclick \"逃离战场\"\nclick \"确 定\"\nframes 2\ndump " + (dir / "defeat.json") +
+            "\nclick-node Close\nframes 3\ndump " + (dir / "city.json") + "\n",
+        "Fight");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const nlohmann::json defeat = Tree("defeat.json");
+    const nlohmann::json* alert = Named(defeat, "Alert");
+    ASSERT_TRUE(alert);
+    const nlohmann::json* title = Named(*alert, "Title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ((*title)["text"], "战败...");
+    EXPECT_TRUE(Named(defeat, "FightBoard"));
+    EXPECT_FALSE(Named(Tree("city.json"), "FightBoard"));  // back in the city
+}
+
 // The game's command line: a wrong option is refused with 2 before anything opens.
 TEST_F(DriveSession, AWrongServerAddressIsRefused) {
     const test::ToolRun run =

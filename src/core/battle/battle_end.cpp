@@ -77,6 +77,8 @@ bool Fight::GameOver(bool isLeave) {
 
 void Fight::Lose(bool isLeave) {
     const std::string fate = !isLeave && hero ? LeaderFateAfterDefeat() : "";
+    // Beaten in the field, the team loses its leader even when he could not be found.
+    if (!isLeave) save_.armyTeam["adventure"].heroSlot = -1;
     EndTeam();
     save_.adventure.ResetData();
     BattleHost& host = host_;
@@ -226,7 +228,13 @@ void Fight::OnClickLeave() {
     std::string text = "【备注：逃离战场将失去所有军队，但英雄不会牺牲】\n";
     if (hero) text += FleeWords(*hero);
     save_.services().dialogs.SetConfirm(
-        "逃离战场？", text, [this] { GameOver(true); }, {}, "放 弃", "确 定");
+        "逃离战场？", text,
+        [this] {
+            // The battle runs on while the question is open: once it is settled, a late yes
+            // must not settle it again.
+            if (!isGameOver) GameOver(true);
+        },
+        {}, "放 弃", "确 定");
 }
 
 }  // namespace qm::battle

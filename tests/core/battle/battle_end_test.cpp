@@ -295,6 +295,23 @@ TEST_F(BattleEnd, WithoutALeaderNoFateIsDrawn) {
     ASSERT_TRUE(fight.GameOver(false));
     EXPECT_TRUE(w.world.random.intRanges.empty());
     EXPECT_EQ(LastPopup().text, "　　古今多少事，都付笑谈中。阁下，回去整兵再战吧。");
+    EXPECT_EQ(w.Team().heroSlot, -1);  // as after any other defeat
+}
+
+TEST_F(BattleEnd, AFleeConfirmedAfterTheEndChangesNothing) {
+    fight.OnClickLeave();
+    const test::Popup question = LastPopup();
+    Kill(Belong::Enemy);
+    ASSERT_TRUE(fight.GameOver(false));  // won while the question was open
+    const std::size_t popups = w.world.dialogs.popups.size();
+    const int unlocked = w.city.adventure.lockID;
+    const auto home = w.city.armyInactive;
+    question.sure();
+    EXPECT_EQ(w.world.dialogs.popups.size(), popups);  // no defeat alert
+    EXPECT_EQ(LastPopup().title, "胜利！");
+    EXPECT_EQ(w.Team().heroSlot, 0);
+    EXPECT_EQ(w.city.adventure.lockID, unlocked);
+    EXPECT_EQ(w.city.armyInactive, home);
 }
 
 }  // namespace
