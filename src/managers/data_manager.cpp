@@ -119,6 +119,10 @@ void DataManager::OnApplicationQuit() {
 }
 
 Status DataManager::StoreSave() {
+    if (!storeCity_) {
+        log::Info("试战的城市不写入存档");
+        return Status::Ok();
+    }
     log::Info("保存存档");
     if (cityFile_.empty()) return Status::Ok();
     Status written = CreateDirectories(cityFile_.parent_path());

@@ -82,6 +82,9 @@ public:
 
     // Writes the city file. A failure is logged and returned; the old file stays whole.
     Status StoreSave() override;
+    // From now on the city is never written: a made-up state (the test battle) must not
+    // replace the player's city file.
+    void StopStoringCity() { storeCity_ = false; }
     // Replaces Save by the city file's, or builds and writes a new city when there is none.
     // A file that cannot be read is left as it is, Save is kept, and the error returned.
     Status LoadSave();
@@ -158,6 +161,7 @@ private:
     float wantQuitTime_ = 0;
     bool quitting_ = false;
     std::int64_t daysRun_ = 0;
+    bool storeCity_ = true;
 
 public:
     const GlobalExcel& excel = excel_;

@@ -50,7 +50,10 @@ void PrepareTestBattle(SaveData& save) {
 
 void Fight::Build(ui::Node& root) {
     root.Attach<ui::Image>(theme().panel(Theme::PanelLook::Backdrop));
-    if (game.data.Save.adventure.adventureID < 0) PrepareTestBattle(game.data.Save);
+    if (game.data.Save.adventure.adventureID < 0) {
+        game.data.StopStoringCity();
+        PrepareTestBattle(game.data.Save);
+    }
 
     board_ = &Make(root, fight::Board(kCell, kBoardX, kBoardY));
     marker_ = &Make(root, fight::Marker(kCell));

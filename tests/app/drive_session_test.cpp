@@ -135,6 +135,23 @@ TEST_F(DriveSession, TheBattleSceneOpensOnItsOwn) {
     EXPECT_FALSE(Named(Tree("city.json"), "FightBoard"));  // back in the city
 }
 
+// The made-up battle never reaches the city file, even when the game quits during it: no
+// march, no squads on the board.
+TEST_F(DriveSession, TheTestBattleIsNeverSaved) {
+    const test::ToolRun run = Play("frames 30\nquit\n", "Fight");
+    ASSERT_EQ(run.code, 0) << run.err;
+    Result<std::string> bytes = ReadFileBytes(dir / "data/save.data");
+    ASSERT_TRUE(bytes) << bytes.message();
+    const std::size_t open = bytes->find('{'), close = bytes->rfind('}');
+    ASSERT_NE(open, std::string::npos);
+    const nlohmann::json city =
+        nlohmann::json::parse(bytes->substr(open, close - open + 1), nullptr, false);
+    ASSERT_TRUE(city.is_object());
+    EXPECT_EQ(city["adventure"]["adventureID"], -1);
+    for (const auto& cell : city["armyTeam"]["adventure"]["list"])
+        EXPECT_EQ(cell["id"], -1);
+}
+
 // The game's command line: a wrong option is refused with 2 before anything opens.
 TEST_F(DriveSession, AWrongServerAddressIsRefused) {
     const test::ToolRun run =
