@@ -110,12 +110,18 @@ void DataManager::Update(float dt, bool backPressed) {
 void DataManager::OnApplicationQuit() {
     if (quitting_) return;
     quitting_ = true;
-    if (configSavingTime_ > 0) {
+    const std::string_view scene = app_.ActiveScene();
+    bool storeCity = scene == "City" || scene == "Fight";
+    bool storeSettings = configSavingTime_ > 0;
+    if (scene == "Fight" && settleOnQuit) {
+        storeCity = settleOnQuit();
+        storeSettings = storeSettings || storeCity;  // a settled win counts in the settings too
+    }
+    if (storeSettings) {
         configSavingTime_ = 0;
         static_cast<void>(SaveConfig(true));
     }
-    const std::string_view scene = app_.ActiveScene();
-    if (scene == "City" || scene == "Fight") static_cast<void>(StoreSave());
+    if (storeCity) static_cast<void>(StoreSave());
 }
 
 Status DataManager::StoreSave() {

@@ -77,8 +77,11 @@ public:
     // frame, and only while the clock runs.
     void Update(float dt, bool backPressed);
     // The application is closing: a pending settings save is written, and so is the city when
-    // the player is in it or in a battle.
+    // the player is in it or in a battle (as settleOnQuit allows).
     void OnApplicationQuit();
+    // The battle scene's say on a quit: settles what it can and answers whether the city may
+    // be written (none: it may).
+    std::function<bool()> settleOnQuit;
 
     // Writes the city file. A failure is logged and returned; the old file stays whole.
     Status StoreSave() override;

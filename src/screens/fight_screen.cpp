@@ -24,7 +24,9 @@ constexpr float kFadeStep = 0.002f;
 
 Fight::Fight(GameContext& context) : GamePanel(context) {}
 
-Fight::~Fight() = default;
+Fight::~Fight() {
+    game.data.settleOnQuit = nullptr;
+}
 
 ui::Point Fight::ToCanvas(battle::Vec2 p) {
     return {kBoardX + (p.x - 1) * kCell, kBoardY + (p.y - 1) * kCell};
@@ -65,6 +67,7 @@ void Fight::Build(ui::Node& root) {
 
     battle_ = std::make_unique<battle::Fight>(game.data.Save, game.data.Config, *this, *this);
     battle_->Start();
+    game.data.settleOnQuit = [this] { return battle_->SettleOnQuit(); };
 }
 
 void Fight::BuildSides(ui::Node& root) {

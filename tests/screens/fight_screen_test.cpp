@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "core/battle/fight.h"
+#include "core/io/save_text.h"
 #include "support/game_world.h"
+#include "support/tool_runner.h"
 #include "ui/layout_check.h"
 #include "ui/widgets.h"
 
@@ -365,6 +367,108 @@ TEST_P(FightLayout, TheDefeatAlertShowsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FightLayout, ::testing::Values(1.0f, 2.0f));
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// Quitting the game in the battle scene, in a data folder of its own: the city's expedition
+// has arrived at target 0 with two squads of militia (a real battle, not the test one).
+class QuitInBattle : public ::testing::Test {
+protected:
+    QuitInBattle() : world(d, 1, dir.path()) {
+        SaveData& city = world.data->Save;
+        const GlobalExcel& excel = world.data->services().excel;
+        city.adventure.SetStart(0, excel, city.time);
+        city.adventure.nowDistance = city.adventure.allDistance;
+        Troops& team = city.armyTeam["adventure"];
+        for (std::size_t cell = 0; cell < 2; ++cell)
+            team.list[cell].ResetValue(1, excel.army[1].title, excel.Const.armyTeamCount);
+        world.Open("Fight");  // writes the city as it is before the battle
+        scene = d.ui().root()->PanelAs<Fight>();
+        before = Bytes(world.data->cityFile());
+    }
+    static std::string Bytes(const std::filesystem::path& file) {
+        Result<std::string> bytes = ReadFileBytes(file);
+        return bytes ? *bytes : std::string("(missing)");
+    }
+    void Win() {
+        const std::vector<battle::FightArmyItem*> living = scene->battle().armyList;
+        for (battle::FightArmyItem* f : living) {
+            if (f->belong != Belong::Enemy) continue;
+            f->hp = 0;
+            scene->battle().RemoveFighter(*f);
+        }
+        ASSERT_TRUE(scene->battle().GameOver(false));
+        d.Frame();
+    }
+    Result<SaveData> Written() {
+        return ReadCityFile(world.data->cityFile(), world.data->services());
+    }
+
+    test::ScratchDir dir{"quit-in-battle"};
+    test::UiDriver d;
+    test::GameWorld world;
+    Fight* scene = nullptr;
+    std::string before;
+};
+
+TEST_F(QuitInBattle, DuringTheFightTheFileKeepsTheCityOfBeforeTheBattle) {
+    ASSERT_NE(scene, nullptr);
+    d.Frame(30);  // the battle runs and the city's clock of play with it
+    world.data->OnApplicationQuit();
+    EXPECT_EQ(Bytes(world.data->cityFile()), before);
+}
+
+// A victory whose alert is still open: the cards are dealt, all paid, the win counted in the
+// city and in the settings, and both files written.
+TEST_F(QuitInBattle, AfterAVictoryTheSpoilsArePaidAndTheWinCountedBeforeWriting) {
+    ASSERT_NE(scene, nullptr);
+    const OrderedMap<std::string, float> stock = world.data->Save.resource;
+    const float area = world.data->Save.area;
+    Win();
+    ASSERT_TRUE(scene->battle().cards.empty());  // the victory alert is still up
+    world.data->OnApplicationQuit();
+
+    const std::vector<battle::SpoilsCard>& cards = scene->battle().cards;
+    ASSERT_FALSE(cards.empty());
+    Result<SaveData> city = Written();
+    ASSERT_TRUE(city) << city.message();
+    EXPECT_EQ(city->fightWin, 1);
+    EXPECT_EQ(city->adventure.adventureID, -1);
+    EXPECT_EQ(city->adventure.lockID, 1);
+    for (const battle::SpoilsCard& card : cards) {
+        const std::string& key = card.gift.key;
+        if (key == "area") {
+            EXPECT_FLOAT_EQ(city->area, area + card.gift.number);
+        } else {
+            EXPECT_FLOAT_EQ(city->resource.get(key), stock.get(key) + card.gift.number) << key;
+        }
+    }
+    Result<ConfigData> settings = ReadSettingsFile(world.data->settingsFile());
+    ASSERT_TRUE(settings) << settings.message();
+    EXPECT_EQ(settings->fightWin, 1);
+}
+
+// The cards were dealt and one turned: every card is paid once, however the player leaves.
+TEST_F(QuitInBattle, DealtCardsArePaidOnceWhenTheGameQuits) {
+    ASSERT_NE(scene, nullptr);
+    Win();
+    d.Click("Alert/Close");
+    d.Frame(60);
+    ASSERT_FALSE(scene->battle().cards.empty());
+    const float money = world.data->Save.resource.get("money");
+    world.data->OnApplicationQuit();
+    world.data->OnApplicationQuit();  // a second quit settles nothing more
+    EXPECT_EQ(world.data->Save.fightWin, 1);
+    EXPECT_EQ(world.data->Config.fightWin, 1);
+    float paid = 0;
+    for (const battle::SpoilsCard& card : scene->battle().cards)
+        paid += card.gift.key == "money" ? card.gift.number : 0;
+    EXPECT_FLOAT_EQ(world.data->Save.resource.get("money"), money + paid);
+}
 
 }  // namespace
 }  // namespace qm

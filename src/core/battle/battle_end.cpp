@@ -112,6 +112,7 @@ void Fight::Win() {
     AdventureInfo& expedition = save_.adventure;
     const int target = expedition.adventureID;
     EndTeam();
+    won_ = true;
     firstWin_ = target >= expedition.lockID;
     if (firstWin_) expedition.lockID = target + 1;
     if (hero) {
@@ -198,6 +199,22 @@ void Fight::OnClickAD() {
 }
 
 void Fight::OnClickBackCity() {
+    PaySpoils();
+    host_.LoadScene("City");
+}
+
+bool Fight::SettleOnQuit() {
+    if (!started_ || !isGameOver) return false;
+    if (won_ && !paid_) {
+        if (!showingSpoils) DealSpoils();
+        PaySpoils();
+    }
+    return true;
+}
+
+void Fight::PaySpoils() {
+    if (paid_) return;
+    paid_ = true;
     config_.fightWin += 1;
     save_.fightWin += 1;
     static constexpr const char* kGoods[] = {"money", "bread", "wood",  "stone",    "skin",
@@ -221,7 +238,6 @@ void Fight::OnClickBackCity() {
                 "Bug：预期外的奖励", "发现奖励 Key：" + gift.key + " 不存在，请向开发者反馈");
         }
     }
-    host_.LoadScene("City");
 }
 
 void Fight::OnClickLeave() {

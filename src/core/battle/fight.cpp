@@ -67,6 +67,7 @@ void Fight::Start() {
     CoreServices& services = save_.services();
     const GlobalExcel& excel = services.excel;
     services.host.SetPause(true);
+    started_ = true;
 
     const Troops& team = save_.armyTeam["adventure"];
     for (const TroopItem& item : team.list) {

@@ -73,6 +73,11 @@ public:
     bool OnClickTrophy(int card);
     // Pays every card and returns to the city.
     void OnClickBackCity();
+    // The game quits in the battle scene; returns whether the city may be written. During the
+    // fight it may not (its file keeps the city as it was before the battle). After the end it
+    // is settled as a player closing every alert would: a victory's cards dealt if they were
+    // not yet, every card paid and the win counted in the city and the settings.
+    bool SettleOnQuit();
 
     // The turn order and the Idle step, for the states and for tests.
     void ShellSort();
@@ -134,8 +139,13 @@ private:
     Router router_;
     std::vector<std::unique_ptr<FightArmyItem>> fighters_;
     std::unique_ptr<FightState> currentState_;
+    void PaySpoils();
+
     std::vector<Gift> wonGifts_;
     bool firstWin_ = false;
+    bool started_ = false;
+    bool won_ = false;
+    bool paid_ = false;
 };
 
 }  // namespace qm::battle
