@@ -3,9 +3,12 @@
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "core/config/building_roles.h"
 #include "core/io/files.h"
+#include "support/case_name.h"
 #include "support/tool_runner.h"
 
 namespace qm {
@@ -68,55 +71,57 @@ protected:
     test::ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
-const std::string kToTheFight =
-    "frames 5\n"
-    "click \"新的城市\"\n"
-    "click \"需要！\"\n"
-    "click \"确 定\"\n"
-    "click-node ResourceBar/Tab\n"
-    "frames 60\n"
-    "click \"提交任务\"\n"
-    "key 3\n"
-    "days 6\n"  // stone for the orchard
-    "key space\n"
-    "click-node BuildTab1\n"
-    "click-node BuildEntry3\n"  // orchard: the debug city's other farms are at their cap
-    "click \"修建\"\n"
-    "click \"提交任务\"\n"
-    "click-node BuildEntry5\n"
-    "click \"修建\"\n"
-    "click \"提交任务\"\n"
-    "click-node BuildTab3\n"
-    "click-node BuildEntry2\n"
-    "click \"修建\"\n"
-    "click \"提交任务\"\n"
-    "click \"酒馆\"\n"
-    "click-node BarNormalDraw\n"
-    "click \"确 定\"\n"
-    "click \"兵营\"\n"
-    "click-node ArmyEntry1\n"
-    "click-node ArmyEmploySquad\n"
-    "click-node ArmyEmploySquad\n"
-    "click-node ArmyEmploySquad\n"
-    "click-node ArmyEmploy\n"  // the sixteenth
-    "click \"提交任务\"\n"
-    "click \"远征\"\n"
-    "click-node ResourceBar/Tab\n"  // slid back, it covers the page's right side
-    "frames 60\n"
-    "click-node AdvTab2\n"
-    "click-node AdvLeaderButton\n"
-    "click-node AdvHeroItem0\n"
-    "drag AdvArmy1Image AdvC12\n"
-    "drag AdvArmy1Image AdvC7\n"
-    "DUMP board.json\n"
-    "click-node AdvTab0\n"
-    "click-node AdvTarget0Go\n"
-    "click \"提交任务\"\n"
-    "DUMP started.json\n"
-    "key space\n"
-    "days 4\n"
-    "key space\n"
-    "DUMP arrived.json\n";
+// The second squad is left out where a weak team is wanted.
+std::string ToTheFight(bool twoSquads) {
+    return "frames 5\n"
+           "click \"新的城市\"\n"
+           "click \"需要！\"\n"
+           "click \"确 定\"\n"
+           "click-node ResourceBar/Tab\n"
+           "frames 60\n"
+           "click \"提交任务\"\n"
+           "key 3\n"
+           "days 6\n"  // stone for the orchard
+           "key space\n"
+           "click-node BuildTab1\n"
+           "click-node BuildEntry3\n"  // orchard: the debug city's other farms are at their cap
+           "click \"修建\"\n"
+           "click \"提交任务\"\n"
+           "click-node BuildEntry5\n"
+           "click \"修建\"\n"
+           "click \"提交任务\"\n"
+           "click-node BuildTab3\n"
+           "click-node BuildEntry2\n"
+           "click \"修建\"\n"
+           "click \"提交任务\"\n"
+           "click \"酒馆\"\n"
+           "click-node BarNormalDraw\n"
+           "click \"确 定\"\n"
+           "click \"兵营\"\n"
+           "click-node ArmyEntry1\n"
+           "click-node ArmyEmploySquad\n"
+           "click-node ArmyEmploySquad\n"
+           "click-node ArmyEmploySquad\n"
+           "click-node ArmyEmploy\n"  // the sixteenth
+           "click \"提交任务\"\n"
+           "click \"远征\"\n"
+           "click-node ResourceBar/Tab\n"  // slid back, it covers the page's right side
+           "frames 60\n"
+           "click-node AdvTab2\n"
+           "click-node AdvLeaderButton\n"
+           "click-node AdvHeroItem0\n"
+           "drag AdvArmy1Image AdvC12\n" +
+           std::string(twoSquads ? "drag AdvArmy1Image AdvC7\n" : "") +
+           "DUMP board.json\n"
+           "click-node AdvTab0\n"
+           "click-node AdvTarget0Go\n"
+           "click \"提交任务\"\n"
+           "DUMP started.json\n"
+           "key space\n"
+           "days 4\n"
+           "key space\n"
+           "DUMP arrived.json\n";
+}
 
 std::string Steps(std::string script, const std::string& folder) {
     for (std::size_t at = script.find("DUMP "); at != std::string::npos;
@@ -135,7 +140,7 @@ std::map<std::string, double> Resources(const json& city) {
 }
 
 TEST_F(ExpeditionGame, TutorialTasksThreeToSixThenAWonBattleBringsTheSpoilsHome) {
-    const test::ToolRun first = Play("first.txt", Steps(kToTheFight + "quit\n", dir / ""));
+    const test::ToolRun first = Play("first.txt", Steps(ToTheFight(true) + "quit\n", dir / ""));
     ASSERT_EQ(first.code, 0) << first.err;
 
     const json board = Read("board.json");
@@ -228,6 +233,72 @@ TEST_F(ExpeditionGame, TutorialTasksThreeToSixThenAWonBattleBringsTheSpoilsHome)
     EXPECT_GT(paid, 0.0);
     EXPECT_NEAR(grown, paid, 0.01);
 }
+
+// A battle that ends without a win: beaten in the field (one squad is too weak for target 0)
+// or fled. Either way the expedition closes, the soldiers on the board are lost, nothing is
+// paid and no win is counted; only the beaten team loses its leader.
+struct EndCase {
+    const char* name;
+    bool twoSquads;
+    const char* fight;  // steps in the battle scene up to the defeat's alert
+    int heroSlot;       // of the team afterwards
+};
+
+class LostExpedition : public ExpeditionGame, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(LostExpedition, ClosesTheExpeditionAndPaysNothing) {
+    const EndCase& c = GetParam();
+    const test::ToolRun first =
+        Play("first.txt", Steps(ToTheFight(c.twoSquads) + "quit\n", dir / ""));
+    ASSERT_EQ(first.code, 0) << first.err;
+    const json before = SavedCity();
+    ASSERT_TRUE(before.is_object());
+    EXPECT_EQ(before["armyInactive"][kMilitia], c.twoSquads ? 6 : 11);
+
+    const test::ToolRun fight = Play("fight.txt", Steps(std::string("frames 5\n"
+                                                                    "click \"继续游戏\"\n"
+                                                                    "key space\n"
+                                                                    "click \"远征\"\n"
+                                                                    "click \"开战！\"\n") +
+                                                            c.fight +
+                                                            "DUMP lost.json\n"
+                                                            "click \"确 定\"\n"
+                                                            "frames 5\n"
+                                                            "DUMP home.json\n"
+                                                            "quit\n",
+                                                        dir / ""));
+    ASSERT_EQ(fight.code, 0) << fight.err;
+    const json lost = Read("lost.json");
+    ASSERT_FALSE(lost.is_discarded());
+    EXPECT_EQ(Text(lost, {"Alert", "Title"}), "战败...");
+    EXPECT_FALSE(Shown(lost, "FightSpoils"));
+    const json home = Read("home.json");
+    ASSERT_FALSE(home.is_discarded());
+    EXPECT_TRUE(Named(home, "MenuButton4") != nullptr);  // back in the city
+
+    const json after = SavedCity();
+    ASSERT_TRUE(after.is_object());
+    EXPECT_EQ(after["time"], before["time"]);
+    EXPECT_EQ(after["fightWin"], 0);
+    EXPECT_EQ(after["adventure"]["adventureID"], -1);
+    EXPECT_EQ(after["adventure"]["lockID"], 0);  // target 1 stays locked
+    EXPECT_EQ(after["armyInactive"], before["armyInactive"]);
+    for (const auto& n : after["armyActive"])
+        EXPECT_EQ(n, 0);
+    for (const auto& cell : after["armyTeam"]["adventure"]["list"])
+        EXPECT_EQ(cell["id"], -1);
+    EXPECT_EQ(after["armyTeam"]["adventure"]["heroSlot"], c.heroSlot);
+    EXPECT_EQ(after["resource"], before["resource"]);
+    EXPECT_EQ(after["area"], before["area"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expedition, LostExpedition,
+    ::testing::Values(EndCase{"Beaten", false, "click-node FightSpeed\nframes 2400\n", -1},
+                      EndCase{"Fled", true,
+                              "frames 30\nclick \"逃离战场\"\nclick-node Confirm/Sure\nframes 5\n",
+                              0}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace qm
