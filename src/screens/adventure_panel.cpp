@@ -404,7 +404,12 @@ void Adventure::RefreshMarch() {
     const std::string target = static_cast<std::size_t>(a.adventureID) < rows.size()
                                    ? rows[static_cast<std::size_t>(a.adventureID)].title
                                    : std::string();
-    progressText_->text = Format("{0}：已行军 {1} / {2} 天", target, a.nowDistance, a.allDistance);
+    // Days keep counting while the team waits at the target; the player sees it has arrived.
+    const bool arrived =
+        a.nowDistance >= a.allDistance && a.nowStatus != AdventureInfo::NowStatus::Back;
+    progressText_->text = arrived ? Format("{0}：已抵达，行军 {1} 天", target, a.allDistance)
+                                  : Format("{0}：已行军 {1} / {2} 天", target,
+                                           std::min(a.nowDistance, a.allDistance), a.allDistance);
     progress_->SetValue(std::min(a.nowDistance, a.allDistance), std::max(1, a.allDistance));
     if (a.sentryAim == AdventureInfo::SentryAim::Back)
         messenger_->text = Format("召回的传令兵已在路上，走了 {0} 天", a.sentryDistance);

@@ -246,10 +246,12 @@ TEST(Expedition, TheDayShowsTheProgressAndTheFightButtonOnArrival) {
     p.d.Frame();
     EXPECT_EQ(p.d.Text("AdvLog"), a.logs);
     EXPECT_FALSE(p.Shown("AdvFight"));
-    a.nowDistance = a.allDistance;
+    a.nowDistance = a.allDistance + 1;  // a day waiting at the target
     p.world.data->RaiseDayEvent();
     p.d.Frame();
     EXPECT_TRUE(p.Shown("AdvFight"));
+    EXPECT_EQ(p.d.Text("AdvProgressText"),
+              title + "：已抵达，行军 " + std::to_string(a.allDistance) + " 天");
     // The battle scene is another screen's; a stand-in shows the page asks for it.
     if (!p.d.ui().HasScene("Fight"))
         p.d.ui().RegisterScene("Fight", [] { return std::make_unique<test::PlainScene>(); });
