@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/io/files.h"
+#include "support/game_dump.h"
 #include "support/tool_runner.h"
 
 namespace qm {
@@ -24,13 +25,8 @@ protected:
         EXPECT_TRUE(text) << text.message();
         return nlohmann::json::parse(text ? *text : std::string(), nullptr, false);
     }
-    // The first node named name, depth-first.
     static const nlohmann::json* Named(const nlohmann::json& node, const std::string& name) {
-        if (node["name"] == name) return &node;
-        for (const auto& c : node["children"]) {
-            if (const nlohmann::json* found = Named(c, name)) return found;
-        }
-        return nullptr;
+        return test::Named(node, name);
     }
 
     test::ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
@@ -140,12 +136,7 @@ TEST_F(DriveSession, TheBattleSceneOpensOnItsOwn) {
 TEST_F(DriveSession, TheTestBattleIsNeverSaved) {
     const test::ToolRun run = Play("frames 30\nquit\n", "Fight");
     ASSERT_EQ(run.code, 0) << run.err;
-    Result<std::string> bytes = ReadFileBytes(dir / "data/save.data");
-    ASSERT_TRUE(bytes) << bytes.message();
-    const std::size_t open = bytes->find('{'), close = bytes->rfind('}');
-    ASSERT_NE(open, std::string::npos);
-    const nlohmann::json city =
-        nlohmann::json::parse(bytes->substr(open, close - open + 1), nullptr, false);
+    const nlohmann::json city = test::SavedCity(dir / "data/save.data");
     ASSERT_TRUE(city.is_object());
     EXPECT_EQ(city["adventure"]["adventureID"], -1);
     for (const auto& cell : city["armyTeam"]["adventure"]["list"])

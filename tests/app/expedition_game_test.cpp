@@ -9,29 +9,15 @@
 #include "core/config/building_roles.h"
 #include "core/io/files.h"
 #include "support/case_name.h"
+#include "support/game_dump.h"
 #include "support/tool_runner.h"
 
 namespace qm {
 namespace {
 
 using nlohmann::json;
-
-const json* Named(const json& node, const std::string& name) {
-    if (node["name"] == name) return &node;
-    for (const auto& c : node["children"]) {
-        if (const json* found = Named(c, name)) return found;
-    }
-    return nullptr;
-}
-
-std::string Text(const json& tree, std::initializer_list<std::string> path) {
-    const json* at = &tree;
-    for (const std::string& name : path) {
-        at = Named(*at, name);
-        if (!at) return "(no " + name + ")";
-    }
-    return at->value("text", std::string());
-}
+using test::Named;
+using test::Text;
 
 bool Shown(const json& tree, const std::string& name) {
     const json* node = Named(tree, name);
@@ -54,20 +40,8 @@ protected:
             std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + QM_GAME_PATH,
             "--seed 3 --debug-city --data-dir " + (dir / "data") + " --drive " + (dir / name));
     }
-    json Read(const std::string& file) {
-        Result<std::string> text = ReadFileBytes(dir / file);
-        if (!text) ADD_FAILURE() << text.message();
-        return json::parse(text ? *text : std::string(), nullptr, false);
-    }
-    json SavedCity() {
-        Result<std::string> bytes = ReadFileBytes(dir / "data/save.data");
-        if (!bytes) ADD_FAILURE() << bytes.message();
-        const std::string text = bytes ? *bytes : std::string();
-        const std::size_t open = text.find('{');
-        const std::size_t close = text.rfind('}');
-        if (open == std::string::npos || close == std::string::npos) return json();
-        return json::parse(text.substr(open, close - open + 1), nullptr, false);
-    }
+    json Read(const std::string& file) { return test::ReadJson(dir / file); }
+    json SavedCity() { return test::SavedCity(dir / "data/save.data"); }
     test::ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
