@@ -10,6 +10,9 @@ packages=(
     clang libclang-rt-14-dev clang-format clang-tidy
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     fonts-noto-cjk fonts-noto-color-emoji fonts-symbola
+    libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev
+    # the cloud-save server's tests start a throwaway cluster of their own
+    postgresql
 )
 
 missing=()
