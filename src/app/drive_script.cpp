@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "core/io/files.h"
 #include "ui/driver.h"
@@ -19,9 +20,10 @@ struct Form {
     std::string_view usage;
 };
 
-constexpr std::array<Form, 10> kForms{{
+constexpr std::array<Form, 11> kForms{{
     {"frames", Kind::Frames, 1, "frames N"},
     {"days", Kind::Days, 1, "days N"},
+    {"wait", Kind::Wait, 1, "wait \"TEXT\""},
     {"click", Kind::Click, 1, "click \"TEXT\""},
     {"click-node", Kind::ClickNode, 1, "click-node NAME"},
     {"drag", Kind::Drag, 2, "drag NAME NAME"},
@@ -165,7 +167,7 @@ Runner::Outcome Runner::Advance(Host& host) {
         started_ = true;
         return Outcome::GoOn;
     }
-    if (framesLeft_ > 0 || daysTarget_) {
+    if (Waiting()) {
         Result<bool> waited = Waited(host);
         if (!waited) return Fail(steps_[next_ - 1], waited.message());
         if (!*waited) return Outcome::GoOn;
@@ -179,13 +181,27 @@ Runner::Outcome Runner::Advance(Host& host) {
 
 Runner::Outcome Runner::GameEnded() {
     if (end_) return *end_;
-    const bool waiting = framesLeft_ > 0 || daysTarget_;
+    const bool waiting = Waiting();
     if (!waiting && next_ == steps_.size()) return *(end_ = Outcome::Done);
     return Fail(steps_[waiting ? next_ - 1 : next_], "the game quit before this step was done");
 }
 
+bool Runner::Waiting() const {
+    return framesLeft_ > 0 || daysTarget_ || waitText_;
+}
+
 Result<bool> Runner::Waited(Host& host) {
     if (framesLeft_ > 0) return --framesLeft_ == 0;
+    if (waitText_) {
+        if (ui::Driver(host.ui(), {}).Shows(*waitText_)) {
+            waitText_.reset();
+            return true;
+        }
+        if (std::chrono::steady_clock::now() - waitSince_ < waitLimit) return false;
+        const std::string text = *std::exchange(waitText_, std::nullopt);
+        return Error{"nothing read \"" + text + "\" within " + std::to_string(waitLimit.count()) +
+                     " ms"};
+    }
     const std::optional<std::int64_t> days = host.DaysRun();
     if (!days) return Error{"the game has no clock (no table file was read)"};
     if (*days >= *daysTarget_) {
@@ -220,6 +236,10 @@ Status Runner::Perform(const Step& step, Host& host) {
             framesWithoutDay_ = 0;
             return Status::Ok();
         }
+        case Kind::Wait:
+            waitText_ = step.args[0];
+            waitSince_ = std::chrono::steady_clock::now();
+            return Status::Ok();
         case Kind::Click:
             return driver.ClickText(step.args[0]);
         case Kind::ClickNode: {

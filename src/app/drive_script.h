@@ -2,6 +2,7 @@
 
 #include <SDL_keycode.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,7 +21,7 @@ class Interface;
 namespace qm::drive {
 
 struct Step {
-    enum class Kind { Frames, Days, Click, ClickNode, Drag, Type, Key, Shot, Dump, Quit };
+    enum class Kind { Frames, Days, Wait, Click, ClickNode, Drag, Type, Key, Shot, Dump, Quit };
     Kind kind = Kind::Quit;
     std::vector<std::string> args;  // texts, node names, a key's name or a file
     int count = 0;                  // of frames or days
@@ -31,6 +32,7 @@ struct Step {
 // Reads a script. Steps:
 //   frames N        N frames pass
 //   days N          frames pass until N game days have
+//   wait "TEXT"     frames pass until a shown node reads TEXT (an answer from a server)
 //   click "TEXT"    the front-most clickable node that reads TEXT
 //   click-node NAME a node by name or path ("a/b")
 //   drag NAME NAME  from one node to another
@@ -64,6 +66,8 @@ public:
     enum class Outcome { GoOn, Done, Failed };
     // A `days` step fails once this many frames pass without a day.
     static constexpr int kFramesPerDayLimit = 60 * 60;
+    // A `wait` step fails once this much real time passes without its text.
+    std::chrono::milliseconds waitLimit{20000};
 
     explicit Runner(std::vector<Step> steps);
 
@@ -77,6 +81,7 @@ private:
     Status Perform(const Step& step, Host& host);
     // Whether the running frames or days step has had its frames; may fail a days step.
     Result<bool> Waited(Host& host);
+    bool Waiting() const;
     Outcome Fail(const Step& step, const std::string& why);
 
     std::vector<Step> steps_;
@@ -86,6 +91,8 @@ private:
     std::optional<std::int64_t> daysTarget_;  // of a days step
     std::int64_t daysSeen_ = 0;
     int framesWithoutDay_ = 0;
+    std::optional<std::string> waitText_;  // of a wait step
+    std::chrono::steady_clock::time_point waitSince_;
     std::string failure_;
     std::optional<Outcome> end_;
 };

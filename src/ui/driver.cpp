@@ -40,6 +40,15 @@ const Node* FindReading(const Node& n, std::string_view text) {
     return nullptr;
 }
 
+bool ShownReading(const Node& n, std::string_view text) {
+    if (n.destroyed() || !n.visible) return false;
+    if (Driver::Text(n) == text) return true;
+    for (const auto& c : n.children()) {
+        if (ShownReading(*c, text)) return true;
+    }
+    return false;
+}
+
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
@@ -114,6 +123,11 @@ Result<Node*> Driver::FindClickable(std::string_view text) const {
     if (const Node* hidden = FindReading(*root, text))
         return Error{nothing + ": " + PathOf(*hidden) + " does, but it is hidden"};
     return Error{"nothing reads " + Quoted(text)};
+}
+
+bool Driver::Shows(std::string_view text) const {
+    const Node* root = ui_.root();
+    return root && ShownReading(*root, text);
 }
 
 Result<Node*> Driver::PressTarget(Node& node) const {

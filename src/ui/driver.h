@@ -29,6 +29,8 @@ public:
     // The front-most node that takes a click at its centre and whose own text (see Text) is
     // text: a pop-up's button before the scene's.
     Result<Node*> FindClickable(std::string_view text) const;
+    // Whether a node shown in the tree reads text (see Text).
+    bool Shows(std::string_view text) const;
 
     // A press and release at the node's centre. The node, or the nearest node above it that
     // takes the pointer, must be the front-most one there.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/drive_script.h"
 #include "support/case_name.h"
 #include "support/ui_driver.h"
@@ -39,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoodLine{"Frames", "frames 30", Kind::Frames, {"30"}, 30},
         GoodLine{"Days", "  days\t2  ", Kind::Days, {"2"}, 2},
+        GoodLine{"Wait", "wait \"存档上传成功\"", Kind::Wait, {"存档上传成功"}, 0},
         GoodLine{"ClickQuoted", "click \"开始寻路\"", Kind::Click, {"开始寻路"}, 0},
         GoodLine{"ClickWithSpaceInside", "click \"确 定\"", Kind::Click, {"确 定"}, 0},
         GoodLine{"Escapes", R"(type "say \"hi\" \\ bye")", Kind::Type, {R"(say "hi" \ bye)"}, 0},
@@ -73,9 +76,10 @@ TEST_P(RefusesALine, NamingItAndWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Drive, RefusesALine,
     ::testing::Values(
-        BadLine{"UnknownStep", "clik \"a\"",
-                "no step named clik (steps: frames, days, click, click-node, drag, type, key, "
-                "shot, dump, quit)"},
+        BadLine{
+            "UnknownStep", "clik \"a\"",
+            "no step named clik (steps: frames, days, wait, click, click-node, drag, type, key, "
+            "shot, dump, quit)"},
         BadLine{"MissingArgument", "click", "write it as: click \"TEXT\""},
         BadLine{"TooManyArguments", "drag A B C", "write it as: drag NAME NAME"},
         BadLine{"ArgumentToQuit", "quit now", "write it as: quit"},
@@ -187,6 +191,29 @@ TEST_F(DriveRunner, WaitsForDaysAndGivesUpOnAStoppedClock) {
     RunToEnd(clockless, outcome);
     EXPECT_EQ(clockless.failure(),
               "line 1: days 1: the game has no clock (no table file was read)");
+}
+
+TEST_F(DriveRunner, WaitsUntilAShownNodeReadsTheTextOrGivesUpInTime) {
+    ui::Node& answer = d.ui().root()->Add("Answer");
+    answer.Attach<ui::Label>().text = "载入成功";
+    answer.visible = false;  // a hidden node does not count
+    Runner runner = Script("wait \"载入成功\"\nkey A\nwait \"从未出现\"");
+    runner.waitLimit = std::chrono::milliseconds(50);
+    Runner::Outcome outcome = Runner::Outcome::GoOn;
+    for (int call = 0; call < 10; ++call)
+        outcome = runner.Advance(game);
+    EXPECT_EQ(outcome, Runner::Outcome::GoOn);
+    EXPECT_TRUE(game.keys.empty());
+    answer.visible = true;
+    runner.Advance(game);  // the wait is over
+    runner.Advance(game);  // the key
+    EXPECT_EQ(game.keys, std::vector<SDL_Keycode>{SDLK_a});
+    runner.Advance(game);  // the last wait starts
+    EXPECT_EQ(runner.Advance(game), Runner::Outcome::GoOn);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(runner.Advance(game), Runner::Outcome::Failed);
+    EXPECT_EQ(runner.failure(),
+              "line 3: wait \"从未出现\": nothing read \"从未出现\" within 50 ms");
 }
 
 TEST_F(DriveRunner, StopsAtTheFirstStepThatCannotBeDone) {
