@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <latch>
+#include <ostream>
 #include <set>
 #include <thread>
 #include <vector>
@@ -27,6 +28,11 @@ struct StoreEngine {
     std::function<std::optional<StoreOpener>()> freshPlace;
     std::function<std::string()> whyMissing;
 };
+
+// gtest names the engine in its messages, not the record's bytes.
+void PrintTo(const StoreEngine& engine, std::ostream* out) {
+    *out << engine.name;
+}
 
 // Fewer connections than the concurrency tests' threads, so that some of them wait.
 constexpr int kPoolSize = 8;
@@ -175,7 +181,7 @@ std::string EveryAsciiCharacter() {
 TEST_P(StoreContract, KeepsSaveTextsByteForByte) {
     const Account a = MakeAccount(*store_, "a@example.com");
     std::string large;
-    while (large.size() < 2 * 1024 * 1024) {
+    while (large.size() < (std::size_t{2} << 20)) {
         large += R"({"building":[{"id":)" + std::to_string(large.size()) + R"(,"name":"农田"}],)";
     }
     struct Case {
@@ -321,7 +327,9 @@ TEST_P(StoreContract, OneWholeUploadWinsWhenManyUploadAtOnce) {
     const Account a = MakeAccount(*store_, "a@example.com");
     constexpr int kThreads = 16;
     // Large enough that a torn write would show, each made of its writer's number only.
-    const auto text = [](int i) { return std::string(64 * 1024, static_cast<char>('a' + i)); };
+    const auto text = [](int i) {
+        return std::string(std::size_t{64} << 10, static_cast<char>('a' + i));
+    };
     std::vector<std::string> errors(kThreads);
     OnThreads(kThreads, [&](int i) {
         const Status s = store_->StoreSave(a.id, 100 + i, text(i), i);
@@ -350,7 +358,7 @@ TEST_P(StoreContract, CountsEveryAttemptMadeAtOnce) {
     std::set<int> counts;
     for (const auto& thread : seen)
         counts.insert(thread.begin(), thread.end());
-    EXPECT_EQ(counts.size(), std::size_t{kThreads * kEach});
+    EXPECT_EQ(counts.size(), static_cast<std::size_t>(kThreads) * kEach);
     EXPECT_EQ(*counts.begin(), 1);
     EXPECT_EQ(*counts.rbegin(), kThreads * kEach);
 }
