@@ -135,14 +135,18 @@ const Statement& StatementOf(Op op) {
     return kStatements.at(static_cast<std::size_t>(op));
 }
 
-// libpq's messages end in a line break and may span lines; the log wants one line.
+// libpq's messages end in a line break and may span indented lines; the log wants one line.
 std::string OneLine(const char* message) {
-    std::string text = message != nullptr ? message : "";
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
+    std::string text;
+    for (const char* c = message != nullptr ? message : ""; *c != '\0'; ++c) {
+        const bool blank = *c == '\n' || *c == '\r' || *c == '\t' || *c == ' ';
+        if (!blank) {
+            text.push_back(*c);
+        } else if (!text.empty() && text.back() != ' ') {
+            text.push_back(' ');
+        }
     }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
+    if (!text.empty() && text.back() == ' ') text.pop_back();
     return text.empty() ? "no message" : text;
 }
 
@@ -215,11 +219,13 @@ UnixSeconds WindowStart(UnixSeconds now, int windowSeconds) {
 }
 
 Connection Connect(const std::string& uri) {
-    // Defaults first: what the URI itself says wins (expand_dbname).
-    const std::array<const char*, 5> keywords = {"connect_timeout", "application_name",
-                                                 "client_encoding", "dbname", nullptr};
-    const std::array<const char*, 5> values = {"10", "quillmere-server", "UTF8", uri.c_str(),
-                                               nullptr};
+    // Defaults first: what the URI itself says wins (expand_dbname). Keepalives let a call on
+    // a connection whose peer vanished end in an error instead of waiting for ever.
+    const std::array<const char*, 8> keywords = {
+        "connect_timeout",     "application_name", "client_encoding", "keepalives_idle",
+        "keepalives_interval", "keepalives_count", "dbname",          nullptr};
+    const std::array<const char*, 8> values = {"10", "quillmere-server", "UTF8", "30", "10",
+                                               "3",  uri.c_str(),        nullptr};
     return Connection(PQconnectdbParams(keywords.data(), values.data(), 1));
 }
 
