@@ -82,7 +82,10 @@ start_cluster() {
     find_bindir
     stop_cluster # a cluster left by an interrupted run
     mkdir -p "$dir"
-    cluster=$(mktemp -d "${TMPDIR:-/tmp}/qm-pg.XXXXXX")
+    # As root, under /tmp itself: the postgres user may not enter root's own TMPDIR.
+    local parent=${TMPDIR:-/tmp}
+    [ ${#as_owner[@]} -eq 0 ] || parent=/tmp
+    cluster=$(mktemp -d "$parent/qm-pg.XXXXXX")
     echo "$cluster" >"$dir/cluster"
     if [ ${#as_owner[@]} -gt 0 ]; then
         chown postgres: "$cluster"

@@ -32,21 +32,23 @@ std::optional<std::string> MaintenanceUri() {
     return uri;
 }
 
-// Runs sql on the database the URI names; a failure fails the calling test. The text is
-// the tests' own, never built from what a store answered.
-bool Run(const std::string& uri, const std::string& sql) {
+// Runs sql on the database the URI names and answers the first value of the first row; a
+// failure fails the calling test. The text is the tests' own, never built from what a store
+// answered.
+std::optional<std::string> Run(const std::string& uri, const std::string& sql) {
     const std::unique_ptr<PGconn, ConnectionCloser> conn(PQconnectdb(uri.c_str()));
     if (PQstatus(conn.get()) != CONNECTION_OK) {
         ADD_FAILURE() << "cannot reach the test cluster: " << PQerrorMessage(conn.get());
-        return false;
+        return std::nullopt;
     }
     const std::unique_ptr<PGresult, ResultClearer> result(PQexec(conn.get(), sql.c_str()));
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         ADD_FAILURE() << sql << ": " << PQresultErrorMessage(result.get());
-        return false;
+        return std::nullopt;
     }
-    return true;
+    if (PQntuples(result.get()) == 0 || PQnfields(result.get()) == 0) return std::string();
+    return std::string(PQgetvalue(result.get(), 0, 0));
 }
 
 // The same server and options, another database: the URI's path is its database name.
@@ -84,8 +86,8 @@ void DropPostgresSessions(const std::string& uri) {
               "WHERE datname = current_database() AND pid <> pg_backend_pid()");
 }
 
-void RunPostgresSql(const std::string& uri, const char* sql) {
-    (void)Run(uri, sql);
+std::string RunPostgresSql(const std::string& uri, const char* sql) {
+    return Run(uri, sql).value_or("");
 }
 
 }  // namespace qm::server::test

@@ -17,8 +17,8 @@ std::string NoPostgresReason();
 // Ends every other session on the URI's database, as a restart of the server would.
 void DropPostgresSessions(const std::string& uri);
 
-// Runs one fixed SQL text on the URI's database outside any store, for setting up a state
-// that no store operation makes.
-void RunPostgresSql(const std::string& uri, const char* sql);
+// Runs one fixed SQL text on the URI's database outside any store, to make or look at a
+// state that no store operation shows; answers the first value of the first row, if any.
+std::string RunPostgresSql(const std::string& uri, const char* sql);
 
 }  // namespace qm::server::test

@@ -404,9 +404,32 @@ TEST_F(PostgresStore, ProcessesStartingTogetherMigrateOnce) {
     }
 }
 
+TEST_F(PostgresStore, ServesManyThreadsWithinItsPool) {
+    auto store = OpenPostgresStore(uri_, 3);
+    ASSERT_TRUE(store.ok()) << store.message();
+    std::vector<int> failures(12);
+    OnThreads(12, [&](int i) {
+        for (int n = 0; n < 20; ++n) {
+            if (!(*store)->CountAttempt("k", 0, 60).ok())
+                ++failures.at(static_cast<std::size_t>(i));
+        }
+    });
+    for (const int f : failures)
+        EXPECT_EQ(f, 0) << "a thread that found no free connection failed";
+    // Connections stay open in the pool, so what the server sees now is all it ever made.
+    const std::string sessions = test::RunPostgresSql(
+        uri_,
+        "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+        "AND application_name = 'quillmere-server'");
+    EXPECT_TRUE(sessions == "1" || sessions == "2" || sessions == "3") << sessions;
+    auto count = (*store)->CountAttempt("k", 0, 60);
+    ASSERT_TRUE(count.ok());
+    EXPECT_EQ(*count, 12 * 20 + 1);
+}
+
 TEST_F(PostgresStore, RefusesASchemaNewerThanItKnows) {
     ASSERT_TRUE(OpenPostgresStore(uri_, 1).ok());
-    test::RunPostgresSql(uri_, "INSERT INTO schema_version VALUES (1000)");
+    (void)test::RunPostgresSql(uri_, "INSERT INTO schema_version VALUES (1000)");
     auto store = OpenPostgresStore(uri_, 1);
     ASSERT_FALSE(store.ok());
     EXPECT_NE(store.message().find("newer than this server knows"), std::string::npos)
