@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <latch>
+#include <memory>
 #include <ostream>
+#include <random>
 #include <set>
 #include <thread>
 #include <vector>
@@ -26,7 +32,7 @@ struct StoreEngine {
     const char* name;
     // A fresh, empty place; nullopt when the engine cannot run here.
     std::function<std::optional<StoreOpener>()> freshPlace;
-    std::function<std::string()> whyMissing;
+    std::function<std::string()> whyMissing;  // when freshPlace answered nullopt
 };
 
 // gtest names the engine in its messages, not the record's bytes.
@@ -43,6 +49,34 @@ std::optional<StoreOpener> FreshPostgresPlace() {
     return StoreOpener([uri = *uri] { return OpenPostgresStore(uri, kPoolSize); });
 }
 
+// A folder of its own for a test's store, removed with the last opener that uses it.
+struct TempFolder {
+    explicit TempFolder(std::filesystem::path folder) : path(std::move(folder)) {}
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+
+    const std::filesystem::path path;
+};
+
+// A fresh place for an engine that keeps its store in a file (and files beside it):
+// open is the engine's opening function, as in FreshFilePlace(OpenSqliteStore).
+template <class OpenFile>
+std::optional<StoreOpener> FreshFilePlace(OpenFile open) {
+    static std::atomic<int> counter{0};
+    const std::string name = "qm-store-" + std::to_string(getpid()) + "-" +
+                             std::to_string(counter++) + "-" +
+                             std::to_string(std::random_device{}());
+    auto folder = std::make_shared<TempFolder>(std::filesystem::path(testing::TempDir()) / name);
+    std::filesystem::create_directories(folder->path);
+    return StoreOpener([open, folder] { return open((folder->path / "store.db").string()); });
+}
+
+// Every engine of the server; one that keeps its store in a file takes one line such as
+// {"Sqlite", [] { return FreshFilePlace(OpenSqliteStore); }, nullptr}.
 const StoreEngine kEngines[] = {
     {"Postgres", FreshPostgresPlace, NoPostgresReason},
 };
@@ -53,7 +87,7 @@ protected:
         auto opener = GetParam().freshPlace();
         if (!opener) {
             if (HasFailure()) GTEST_FAIL() << "the engine's place could not be made";
-            GTEST_SKIP() << GetParam().whyMissing();
+            GTEST_SKIP() << (GetParam().whyMissing ? GetParam().whyMissing() : "not available");
         }
         open_ = std::move(*opener);
         store_ = Open();
