@@ -279,6 +279,9 @@ private:
         }
         auto version = CurrentVersion();
         if (!version) return version.error();
+        if (*version < 0) {
+            return Error{fmt::format("PostgreSQL: schema_version holds {}", *version)};
+        }
         if (*version > kSchemaVersion) {
             return Error{fmt::format(
                 "PostgreSQL: the database's schema is version {}, newer than this server knows "

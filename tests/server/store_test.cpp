@@ -461,13 +461,24 @@ TEST_F(PostgresStore, ServesManyThreadsWithinItsPool) {
     EXPECT_EQ(*count, 12 * 20 + 1);
 }
 
-TEST_F(PostgresStore, RefusesASchemaNewerThanItKnows) {
+TEST_F(PostgresStore, RefusesASchemaItDoesNotKnow) {
     ASSERT_TRUE(OpenPostgresStore(uri_, 1).ok());
-    (void)test::RunPostgresSql(uri_, "INSERT INTO schema_version VALUES (1000)");
-    auto store = OpenPostgresStore(uri_, 1);
-    ASSERT_FALSE(store.ok());
-    EXPECT_NE(store.message().find("newer than this server knows"), std::string::npos)
-        << store.message();
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"Newer", "INSERT INTO schema_version VALUES (1000)", "newer than this server knows"},
+        {"Negative", "DELETE FROM schema_version; INSERT INTO schema_version VALUES (-3)",
+         "schema_version holds -3"},
+    };
+    for (const Case& c : cases) {
+        (void)test::RunPostgresSql(uri_, c.sql);
+        auto store = OpenPostgresStore(uri_, 1);
+        ASSERT_FALSE(store.ok()) << c.name;
+        EXPECT_NE(store.message().find(c.want), std::string::npos) << store.message();
+    }
 }
 
 TEST_F(PostgresStore, RefusesTextsItCannotKeepAndLosesNothing) {
