@@ -72,6 +72,7 @@ stop_cluster() {
     *) die "$dir/cluster names '$cluster', not a cluster folder of this script" ;;
     esac
     if [ -d "$cluster/data" ]; then
+        [ -n "$bindir" ] || find_bindir
         pg pg_ctl stop -D "$cluster/data" -m fast -w >/dev/null 2>&1 || true
     fi
     rm -rf "$cluster"
@@ -134,9 +135,6 @@ EOF
 
 case $action in
 start) start_cluster ;;
-stop)
-    find_bindir
-    stop_cluster
-    ;;
+stop) stop_cluster ;;
 *) die "usage: pg_cluster.sh start|stop DIR" ;;
 esac
