@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-namespace qm::server::test {
+namespace qm::test {
 namespace {
 
 struct ConnectionCloser {
@@ -90,4 +90,4 @@ std::string RunPostgresSql(const std::string& uri, const char* sql) {
     return Run(uri, sql).value_or("");
 }
 
-}  // namespace qm::server::test
+}  // namespace qm::test

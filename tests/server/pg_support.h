@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace qm::server::test {
+namespace qm::test {
 
 // A new, empty database on the tests' throwaway PostgreSQL cluster, as a libpq URI; nullopt
 // when no cluster runs for these tests (QM_TEST_POSTGRES_FILE unset or its file absent).
@@ -21,4 +21,4 @@ void DropPostgresSessions(const std::string& uri);
 // state that no store operation shows; answers the first value of the first row, if any.
 std::string RunPostgresSql(const std::string& uri, const char* sql);
 
-}  // namespace qm::server::test
+}  // namespace qm::test

@@ -11,13 +11,13 @@
 #include <functional>
 #include <latch>
 #include <memory>
-#include <ostream>
 #include <random>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "server/pg_support.h"
+#include "support/case_name.h"
 
 namespace qm::server {
 namespace {
@@ -35,10 +35,7 @@ struct StoreEngine {
     std::function<std::string()> whyMissing;  // when freshPlace answered nullopt
 };
 
-// gtest names the engine in its messages, not the record's bytes.
-void PrintTo(const StoreEngine& engine, std::ostream* out) {
-    *out << engine.name;
-}
+using test::PrintTo;
 
 // Fewer connections than the concurrency tests' threads, so that some of them wait.
 constexpr int kPoolSize = 8;
@@ -397,8 +394,7 @@ TEST_P(StoreContract, CountsEveryAttemptMadeAtOnce) {
     EXPECT_EQ(*counts.rbegin(), kThreads * kEach);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, StoreContract, ::testing::ValuesIn(kEngines),
-                         [](const auto& engine) { return std::string(engine.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engines, StoreContract, ::testing::ValuesIn(kEngines), test::CaseName());
 
 // What only the PostgreSQL engine promises.
 class PostgresStore : public ::testing::Test {
