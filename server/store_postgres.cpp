@@ -487,6 +487,10 @@ Result<PgResult> PostgresStore::Run(Op op, std::initializer_list<std::string> pa
 }  // namespace
 
 Result<std::unique_ptr<Store>> OpenPostgresStore(const std::string& uri, int poolSize) {
+    // Only a URI: an empty or keyword text would quietly reach libpq's defaults instead.
+    if (!uri.starts_with("postgresql://") && !uri.starts_with("postgres://")) {
+        return Error{"PostgreSQL: the database is named by a postgresql:// URI"};
+    }
     if (poolSize < 1) {
         return Error{fmt::format("PostgreSQL: a pool of {} connections", poolSize)};
     }

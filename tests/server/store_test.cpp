@@ -525,20 +525,23 @@ TEST(PostgresStoreOpen, FailsClearlyWithoutADatabase) {
         const char* name;
         std::string uri;
         int poolSize;
+        const char* want;  // in the message
     };
     const Case cases[] = {
-        {"MalformedUri", "postgresql://[::1", 1},
-        {"UnknownOption", "postgresql://127.0.0.1/x?no_such_option=1", 1},
-        {"NobodyListening", "postgresql://postgres@127.0.0.1:1/postgres", 1},
-        {"EmptyPool", "postgresql://postgres@127.0.0.1:1/postgres", 0},
+        {"Empty", "", 1, "postgresql:// URI"},
+        {"NotAUri", "host=127.0.0.1 dbname=postgres", 1, "postgresql:// URI"},
+        {"MalformedUri", "postgresql://[::1", 1, "cannot connect"},
+        {"UnknownOption", "postgresql://127.0.0.1/x?no_such_option=1", 1, "no_such_option"},
+        {"NobodyListening", "postgresql://postgres@127.0.0.1:1/postgres", 1, "refused"},
+        {"EmptyPool", "postgresql://postgres@127.0.0.1:1/postgres", 0, "a pool of 0"},
     };
     for (const Case& c : cases) {
         auto store = OpenPostgresStore(c.uri, c.poolSize);
-        EXPECT_FALSE(store.ok()) << c.name;
-        if (!store.ok()) {
-            EXPECT_EQ(store.message().rfind("PostgreSQL: ", 0), 0u)
-                << c.name << ": " << store.message();
-        }
+        ASSERT_FALSE(store.ok()) << c.name;
+        EXPECT_EQ(store.message().rfind("PostgreSQL: ", 0), 0u)
+            << c.name << ": " << store.message();
+        EXPECT_NE(store.message().find(c.want), std::string::npos)
+            << c.name << ": " << store.message();
     }
 }
 
