@@ -27,7 +27,8 @@ find_bindir() {
             return
         fi
     fi
-    for candidate in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -rV); do
+    # The newest installed version first.
+    for candidate in $(printf '%s\n' /usr/lib/postgresql/*/bin | sort -rV); do
         if [ -x "$candidate/initdb" ] && [ -x "$candidate/pg_ctl" ]; then
             bindir=$candidate
             return
@@ -110,8 +111,8 @@ shared_buffers = 32MB
 max_connections = 300
 EOF
 
-    local port tries
-    for tries in 1 2 3 4 5 6 7 8 9 10; do
+    local port
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
         port=$(free_port)
         if pg pg_ctl start -D "$cluster/data" -w -t 60 -l "$cluster/server.log" \
             -o "-p $port" >/dev/null 2>&1; then
@@ -124,7 +125,7 @@ EOF
         cat "$cluster/server.log" >&2 || true
         die "the cluster did not start"
     fi
-    for tries in $(seq 1 100); do
+    for _ in $(seq 1 100); do
         "$bindir/pg_isready" -q -h 127.0.0.1 -p "$port" && break
         sleep 0.1
     done
