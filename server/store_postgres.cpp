@@ -8,7 +8,9 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <initializer_list>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <fmt/format.h>
