@@ -1,6 +1,8 @@
 #include "ui/http.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <chrono>
 #include <memory>
@@ -162,6 +164,53 @@ TEST(Http, ASlowAnswerTimesOutAfterTheRequestsTimeout) {
     Wait(http, *r);
     EXPECT_TRUE(r->isNetworkError());
     EXPECT_NE(r->error().find("timed out"), std::string::npos) << r->error();
+    EXPECT_EQ(r->text(), "");
+}
+
+// A certificate for 127.0.0.1 that signs itself, made for the test.
+struct SelfSigned {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    SelfSigned() {
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert, name);
+        X509_sign(cert, key, EVP_sha256());
+    }
+    ~SelfSigned() {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    }
+    SelfSigned(const SelfSigned&) = delete;
+    SelfSigned& operator=(const SelfSigned&) = delete;
+};
+
+TEST(Http, HttpsRefusesACertificateNobodyVouchesFor) {
+    SelfSigned made;
+    httplib::SSLServer server(made.cert, made.key);
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("answer", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto r = Request("GET", "https://127.0.0.1:" + std::to_string(port) + "/");
+    {
+        Http http;
+        http.Send(r);
+        Wait(http, *r);
+    }
+    server.stop();
+    thread.join();
+    EXPECT_TRUE(r->isNetworkError());
+    EXPECT_NE(r->error().find("certificate"), std::string::npos) << r->error();
     EXPECT_EQ(r->text(), "");
 }
 
