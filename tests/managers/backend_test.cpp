@@ -388,10 +388,18 @@ TEST_F(Backend, LoadingAGoodCloudCityMakesItTheCityAndRewritesTheFile) {
     SaveData cloud(data->services());
     cloud.resource["money"] = 4242;
     cloud.ver = 60;
+    // The roster is recounted on load: the text's own count is stale.
+    Troops& team = cloud.armyTeam["adventure"];
+    for (auto cell = static_cast<int>(team.list.size()); cell < kTeamBoardCells; ++cell) {
+        team.list.emplace_back(cell);
+    }
+    team.list[3].ResetValue(0, "兵", 5);
+    cloud.armyActive.fill(0);
     server.Answer("/cloud/saved", FakeServer::With(200, SavedAnswer(CityText(cloud, false))));
     Refresh(true);
     EXPECT_FLOAT_EQ(data->Save.resource["money"], 4242);
     EXPECT_EQ(data->Save.ver, DataManager::nowVer);
+    EXPECT_EQ(data->Save.armyActive[0], 5);
     Result<SaveData> stored = ReadCityFile(data->cityFile(), data->services());
     ASSERT_TRUE(stored) << stored.message();
     EXPECT_FLOAT_EQ(stored->resource["money"], 4242);
