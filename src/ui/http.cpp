@@ -225,6 +225,12 @@ Http::~Http() {
 
 void Http::Send(std::shared_ptr<HttpRequest> request) {
     if (!request) return;
+    const auto& underWay = impl_->transfers;
+    if (std::any_of(underWay.begin(), underWay.end(),
+                    [&](const auto& t) { return t->request == request; })) {
+        log::Warning("HTTP 请求已在发送中：" + request->method);
+        return;
+    }
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
     HttpRequest& r = *t->request;

@@ -225,6 +225,19 @@ TEST(Http, ABadAddressIsANetworkError) {
     }
 }
 
+TEST(Http, ARequestSentTwiceWhileUnderWayGoesOnce) {
+    FakeServer server;
+    Http http;
+    auto r = Request("POST", server.url() + "once");
+    r->body = "a=1";
+    http.Send(r);
+    http.Send(r);
+    EXPECT_EQ(http.running(), 1u);
+    Wait(http, *r);
+    EXPECT_EQ(r->responseCode(), 200) << r->error();
+    EXPECT_EQ(server.received().size(), 1u);
+}
+
 TEST(Http, ADroppedRequestStillFinishes) {
     FakeServer server;
     Http http;
