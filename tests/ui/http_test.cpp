@@ -214,6 +214,24 @@ TEST(Http, HttpsRefusesACertificateNobodyVouchesFor) {
     EXPECT_EQ(r->text(), "");
 }
 
+TEST(Http, AnAnswerTooLargeToKeepIsCutOff) {
+    FakeServer server;
+    server.Answer("/huge", FakeServer::With(200, std::string((16 << 20) + 1, 'x')));
+    server.Answer("/large", FakeServer::With(200, std::string(16 << 20, 'y')));
+    Http http;
+    auto huge = Request("GET", server.url() + "huge");
+    auto large = Request("GET", server.url() + "large");
+    http.Send(huge);
+    http.Send(large);
+    Wait(http, *huge);
+    Wait(http, *large);
+    EXPECT_TRUE(huge->isNetworkError());
+    EXPECT_EQ(huge->error(), "the answer is larger than 16 MiB");
+    EXPECT_EQ(huge->text(), "");
+    EXPECT_FALSE(large->isNetworkError()) << large->error();
+    EXPECT_EQ(large->text().size(), std::size_t{16} << 20);
+}
+
 TEST(Http, ABadAddressIsANetworkError) {
     Http http;
     for (const char* url : {"", "ftp://127.0.0.1/", "http://"}) {
