@@ -43,9 +43,18 @@ void LoadCloudSave(DataManager& data, GUIManager& gui, ui::Interface& screens) {
         log::Error("云存档读不出来：" + why);
         gui.SetAlert(kNoLoadTitle, "云存档读不出来，当前的城市没有改动。\n\n" + why);
     } else {
+        SaveData previous = std::move(data.Save);
         data.Save = std::move(city.value());
         PrepareLoadedCity(data.Save, DataManager::nowVer);
-        static_cast<void>(data.StoreSave());
+        if (Status written = data.StoreSave(); !written) {
+            // Told as a success, the title would then load the old file: the cloud city
+            // would be lost on the way. Keep playing the city the file still holds.
+            data.Save = std::move(previous);
+            gui.SetAlert(kNoLoadTitle,
+                         "云存档没能写进存档文件，当前的城市没有改动。\n\n" + written.message());
+            data.pause = false;
+            return;
+        }
         data.Save.Hero.RefreshHeroJob(data.Save);
         gui.SetAlert("载入成功", "恭喜，点击“确定”就会退到主界面，即可以云存档继续游戏。",
                      [&screens] { screens.LoadScene("Main"); });

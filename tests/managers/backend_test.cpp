@@ -429,6 +429,24 @@ TEST_F(Backend, LoadingAGoodCloudCityMakesItTheCityAndRewritesTheFile) {
     EXPECT_EQ(d.ui().ActiveScene(), "Main");
 }
 
+TEST_F(Backend, ACloudCityThatCannotBeWrittenKeepsTheCurrentCity) {
+    LogIn();
+    data->Save.resource["money"] = 77;
+    // The city file's place is taken by a folder: the write fails.
+    fs::remove(data->cityFile());
+    fs::create_directories(data->cityFile() / "in-the-way");
+    SaveData cloud(data->services());
+    cloud.resource["money"] = 4242;
+    server.Answer("/cloud/saved", FakeServer::With(200, SavedAnswer(CityText(cloud, false))));
+    Refresh(true);
+    EXPECT_FLOAT_EQ(data->Save.resource["money"], 77);
+    EXPECT_FALSE(data->pause);
+    auto [title, text] = TheAlert();
+    EXPECT_EQ(title, "不能载入哟");
+    EXPECT_EQ(text.find("云存档没能写进存档文件，当前的城市没有改动。"), 0u) << text;
+    EXPECT_TRUE(fs::is_directory(data->cityFile()));
+}
+
 struct NoLoadCase {
     const char* name;
     std::string answer;
