@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "core/util/result.h"
+#include "server/api.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace qm::server {
+
+struct ServerOptions {
+    ApiOptions api;
+    int threads = 16;  // request threads
+    bool accessLog = true;
+};
+
+// The API over HTTP. Bind, then Run on one thread; Stop from any other (a signal's thread):
+// it stops accepting, lets the requests under way finish, and Run returns.
+class Server {
+public:
+    Server(Store& store, ServerOptions options);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // The port bound (the free one chosen when port is 0).
+    Result<int> Bind(const std::string& host, int port);
+    // Serves until Stop; false when the listening socket failed.
+    bool Run();
+    void Stop();
+
+private:
+    void Route();
+
+    Api api_;
+    ServerOptions options_;
+    std::unique_ptr<httplib::Server> http_;
+    std::atomic<bool> runStarted_ = false;
+    std::atomic<bool> runDone_ = false;
+    std::atomic<bool> stopRequested_ = false;
+};
+
+}  // namespace qm::server
