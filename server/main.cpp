@@ -47,56 +47,48 @@ void WatchSignals(const sigset_t& signals, qm::server::Server& server,
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"quillmere-server: accounts and cloud saves for Quillmere"};
+struct Settings {
     std::string listen = "127.0.0.1:8090";
     std::string db = "sqlite:quillmere-server.db";
-    qm::server::ServerOptions options;
-    app.add_option("--listen", listen, "HOST:PORT to listen on (port 0: any free one)")
+    qm::server::ServerOptions server;
+};
+
+void AddOptions(CLI::App& app, Settings& s) {
+    auto& api = s.server.api;
+    app.add_option("--listen", s.listen, "HOST:PORT to listen on (port 0: any free one)")
         ->capture_default_str();
-    app.add_option("--db", db, "sqlite:PATH or a postgresql:// URI")->capture_default_str();
-    app.add_option("--min-version", options.api.minVersion,
-                   "clients whose v is below are answered 426")
+    app.add_option("--db", s.db, "sqlite:PATH or a postgresql:// URI")->capture_default_str();
+    app.add_option("--min-version", api.minVersion, "clients whose v is below are answered 426")
         ->capture_default_str();
-    app.add_option("--max-body", options.api.maxBody, "largest request body in bytes")
+    app.add_option("--max-body", api.maxBody, "largest request body in bytes")
         ->capture_default_str()
         ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30));
-    app.add_option("--token-days", options.api.tokenDays, "days a login stays valid")
+    app.add_option("--token-days", api.tokenDays, "days a login stays valid")
         ->capture_default_str()
         ->check(CLI::Range(1, 3650));
-    app.add_option("--email-attempts", options.api.emailAttempts,
+    app.add_option("--email-attempts", api.emailAttempts,
                    "login attempts per e-mail in each window")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    app.add_option("--address-attempts", options.api.addressAttempts,
+    app.add_option("--address-attempts", api.addressAttempts,
                    "login attempts per client address in each window")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    app.add_option("--attempt-window", options.api.attemptWindowSeconds,
+    app.add_option("--attempt-window", api.attemptWindowSeconds,
                    "seconds of the login attempts' fixed window")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    app.add_option("--threads", options.threads, "request threads")
+    app.add_option("--threads", s.server.threads, "request threads")
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : 2;
-    }
-    const auto where = ParseListen(listen);
-    if (!where) {
-        std::cerr << "quillmere-server: --listen wants HOST:PORT, as in 127.0.0.1:8090\n";
-        return 2;
-    }
+}
+
+// Opens the store, binds, serves until a signal; the process's exit code.
+int Serve(const Settings& s, const Listen& where) {
     if (qm::Status crypto = qm::server::InitCrypto(); !crypto) {
         std::cerr << "quillmere-server: " << crypto.message() << "\n";
         return 1;
     }
-
     // Blocked before any thread starts, so only the watcher receives them.
     sigset_t signals;
     sigemptyset(&signals);
@@ -105,19 +97,19 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    auto store = qm::server::OpenStore(db);
+    auto store = qm::server::OpenStore(s.db);
     if (!store) {
         std::cerr << "quillmere-server: " << store.message() << "\n";
         return 1;
     }
-    qm::server::Server server(**store, options);
-    const auto port = server.Bind(where->host, where->port);
+    qm::server::Server server(**store, s.server);
+    const auto port = server.Bind(where.host, where.port);
     if (!port) {
         std::cerr << "quillmere-server: " << port.message() << "\n";
         return 1;
     }
     const std::string shownHost =
-        where->host.find(':') != std::string::npos ? "[" + where->host + "]" : where->host;
+        where.host.find(':') != std::string::npos ? "[" + where.host + "]" : where.host;
     std::cout << "listening on http://" << shownHost << ":" << *port << "/" << std::endl;
 
     std::atomic<bool> done = false;
@@ -125,10 +117,33 @@ int main(int argc, char** argv) {
     const bool served = server.Run();
     done = true;
     watcher.join();
-    store->reset();
     if (!served) {
         std::cerr << "quillmere-server: the listening socket failed\n";
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        CLI::App app{"quillmere-server: accounts and cloud saves for Quillmere"};
+        Settings settings;
+        AddOptions(app, settings);
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::ParseError& e) {
+            return app.exit(e) == 0 ? 0 : 2;
+        }
+        const auto where = ParseListen(settings.listen);
+        if (!where) {
+            std::cerr << "quillmere-server: --listen wants HOST:PORT, as in 127.0.0.1:8090\n";
+            return 2;
+        }
+        return Serve(settings, *where);
+    } catch (const std::exception& e) {
+        std::cerr << "quillmere-server: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -116,7 +116,7 @@ void Server::Route() {
     });
     if (options_.accessLog) http_->set_logger(AccessLog);
     http_->set_exception_handler(
-        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        [](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
             log::Error("a request handler failed with an exception");
             res.status = 500;
             res.set_content(R"({"message":"服务器内部错误"})", "application/json");
