@@ -4,7 +4,9 @@
 #include <chrono>
 #include <optional>
 
+#include "core/io/api_records.h"
 #include "core/io/json_writer.h"
+#include "core/io/record_json.h"
 #include "core/util/log.h"
 #include "core/util/utf8.h"
 
@@ -45,7 +47,7 @@ ApiResponse Message(int status, std::string_view message) {
 }
 
 ApiResponse Fail(const Error& error) {
-    log::Error("database failure: " + error.message);
+    log::Error("request failed: " + error.message);
     return Message(500, "服务器内部错误");
 }
 
@@ -118,28 +120,15 @@ std::optional<ApiResponse> CheckFields(const Form& form, std::initializer_list<F
     return std::nullopt;
 }
 
-void WriteExtra(JsonWriter& out, const Account& account, const CloudSave& save) {
-    out.BeginObject();
-    out.Key("ver");
-    out.Int(save.ver);
-    out.Key("name");
-    out.String(account.name);
-    out.Key("point");
-    out.Int(account.point);
-    out.Key("status");
-    out.Int(0);
-    out.Key("signing");
-    out.Int(0);
-    out.Key("heroCold");
-    out.BeginArray();
-    out.EndArray();
-    out.Key("renameCold");
-    out.Int(0);
-    out.Key("uSave");
-    out.String(save.save);
-    out.Key("updatedTime");
-    out.String(save.updatedTime);
-    out.EndObject();
+// The answers are the records the game reads, written by the same field lists.
+Extra ExtraOf(const Account& account, CloudSave save) {
+    Extra extra;
+    extra.ver = save.ver;
+    extra.name = account.name;
+    extra.point = account.point;
+    extra.uSave = std::move(save.save);
+    extra.updatedTime = std::move(save.updatedTime);
+    return extra;
 }
 
 }  // namespace
@@ -236,16 +225,11 @@ ApiResponse Api::SignUp(const Form& form) {
     auto token = IssueToken((*account)->id);
     if (!token) return Fail(token.error());
 
-    JsonWriter out;
-    out.BeginObject();
-    out.Key("id");
-    out.Int((*account)->id);
-    out.Key("name");
-    out.String((*account)->name);
-    out.Key("api_token");
-    out.String(*token);
-    out.EndObject();
-    return Json(200, out.Take());
+    APIRegister answer;
+    answer.id = static_cast<int>((*account)->id);
+    answer.name = (*account)->name;
+    answer.api_token = std::move(*token);
+    return Json(200, ToJsonText(answer, false));
 }
 
 ApiResponse Api::Login(const Form& form, const std::string& clientAddress) {
@@ -282,23 +266,13 @@ ApiResponse Api::Login(const Form& form, const std::string& clientAddress) {
     auto save = store_.LoadSave(account.id);
     if (!save) return Fail(save.error());
 
-    JsonWriter out;
-    out.BeginObject();
-    out.Key("user");
-    out.BeginObject();
-    out.Key("id");
-    out.Int(account.id);
-    out.Key("point");
-    out.Int(account.point);
-    out.Key("name");
-    out.String(account.name);
-    out.Key("api_token");
-    out.String(*token);
-    out.EndObject();
-    out.Key("extra");
-    WriteExtra(out, account, *save);
-    out.EndObject();
-    return Json(200, out.Take());
+    APIAccount answer;
+    answer.user.id = static_cast<int>(account.id);
+    answer.user.point = account.point;
+    answer.user.name = account.name;
+    answer.user.api_token = std::move(*token);
+    answer.extra = ExtraOf(account, std::move(*save));
+    return Json(200, ToJsonText(answer, false));
 }
 
 std::variant<Account, ApiResponse> Api::Authorize(const ApiRequest& request) {
@@ -319,9 +293,7 @@ ApiResponse Api::CloudSaved(const ApiRequest& request) {
     const Account& account = std::get<Account>(authorized);
     auto save = store_.LoadSave(account.id);
     if (!save) return Fail(save.error());
-    JsonWriter out;
-    WriteExtra(out, account, *save);
-    return Json(200, out.Take());
+    return Json(200, ToJsonText(ExtraOf(account, std::move(*save)), false));
 }
 
 ApiResponse Api::CloudSave(const ApiRequest& request, const Form& form) {

@@ -176,9 +176,8 @@ inline httplib::Result Upload(httplib::Client& client, const std::string& token,
                       kForm);
 }
 
-// Sends bytes as they are on a fresh connection and answers all that comes back; closeWrite
-// ends the sending side after them, as a client that gives up.
-inline std::string RawExchange(int port, const std::string& bytes, bool closeWrite = false) {
+// A loopback connection to port, or -1.
+inline int Connect(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -186,15 +185,21 @@ inline std::string RawExchange(int port, const std::string& bytes, bool closeWri
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         ::close(fd);
-        return "<no connection>";
+        return -1;
     }
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const auto n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        sent += static_cast<std::size_t>(n);
+    return fd;
+}
+
+inline void SendAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    if (closeWrite) ::shutdown(fd, SHUT_WR);
+}
+
+// All that comes back until the other side closes.
+inline std::string ReceiveAll(int fd) {
     std::string answer;
     char buffer[4096];
     for (;;) {
@@ -202,6 +207,17 @@ inline std::string RawExchange(int port, const std::string& bytes, bool closeWri
         if (n <= 0) break;
         answer.append(buffer, static_cast<std::size_t>(n));
     }
+    return answer;
+}
+
+// Sends bytes as they are on a fresh connection and answers all that comes back; closeWrite
+// ends the sending side after them, as a client that gives up.
+inline std::string RawExchange(int port, const std::string& bytes, bool closeWrite = false) {
+    const int fd = Connect(port);
+    if (fd < 0) return "<no connection>";
+    SendAll(fd, bytes);
+    if (closeWrite) ::shutdown(fd, SHUT_WR);
+    std::string answer = ReceiveAll(fd);
     ::close(fd);
     return answer;
 }
