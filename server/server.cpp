@@ -104,6 +104,8 @@ Server::Server(Store& store, ServerOptions options)
     http_->set_payload_max_length(options_.api.maxBody);
     http_->set_read_timeout(30);
     http_->set_write_timeout(30);
+    // An idle keep-alive connection holds a thread; the game sends a request now and then.
+    http_->set_keep_alive_timeout(2);
     Route();
 }
 

@@ -15,7 +15,8 @@ namespace qm::server {
 
 struct ServerOptions {
     ApiOptions api;
-    int threads = 16;  // request threads
+    // Request threads: each serves one connection at a time, idle keep-alive ones included.
+    int threads = 32;
     bool accessLog = true;
 };
 

@@ -7,6 +7,8 @@
 namespace qm::server::test {
 namespace {
 
+using qm::test::PrintTo;
+
 // A malformed request of each kind gets the 4xx that names its fault, never a 5xx.
 struct BadCase {
     const char* name;

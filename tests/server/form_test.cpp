@@ -7,6 +7,8 @@
 namespace qm::server {
 namespace {
 
+using qm::test::PrintTo;
+
 struct FormCase {
     const char* name;
     const char* text;

@@ -9,6 +9,8 @@
 namespace qm::server::test {
 namespace {
 
+using qm::test::PrintTo;
+
 // An engine the server can run on: the --db value for a fresh, empty database.
 struct Engine {
     const char* name;

@@ -13,6 +13,8 @@
 namespace qm::server::test {
 namespace {
 
+using qm::test::PrintTo;
+
 // The real program, started with arguments; its stdout and stderr come through pipes.
 class Program {
 public:

@@ -11,6 +11,8 @@
 namespace qm::server::test {
 namespace {
 
+using qm::test::PrintTo;
+
 constexpr UnixSeconds kStart = 1'800'000'000;
 constexpr UnixSeconds kDay = 24 * 60 * 60;
 
