@@ -1,6 +1,7 @@
 #include "server/server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -35,6 +36,8 @@ void MakeLogThreadSafe() {
         log::SetSink(&sink);
     });
 }
+
+constexpr int kListenBacklog = 1024;
 
 // When the request on this thread was routed, for the access log's milliseconds.
 thread_local std::optional<std::chrono::steady_clock::time_point> t_requestStart;
@@ -106,6 +109,12 @@ Server::Server(Store& store, ServerOptions options)
     http_->set_write_timeout(30);
     // An idle keep-alive connection holds a thread; the game sends a request now and then.
     http_->set_keep_alive_timeout(2);
+    // Replaces httplib's own options; it also tells us the listening socket (see Bind).
+    http_->set_socket_options([this](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = sock;
+    });
     Route();
 }
 
@@ -164,14 +173,17 @@ void Server::Route() {
 
 Result<int> Server::Bind(const std::string& host, int port) {
     if (port < 0 || port > 65535) return Error{"port " + std::to_string(port) + " is out of range"};
+    int bound = port;
     if (port == 0) {
-        const int bound = http_->bind_to_any_port(host);
+        bound = http_->bind_to_any_port(host);
         if (bound < 0) return Error{"cannot listen on " + host + " (any free port)"};
-        return bound;
-    }
-    if (!http_->bind_to_port(host, port))
+    } else if (!http_->bind_to_port(host, port)) {
         return Error{"cannot listen on " + host + ":" + std::to_string(port)};
-    return port;
+    }
+    // httplib listens with a backlog of 5: a burst of clients overflows it, and the kernel
+    // drops their handshakes. Listening again only raises the backlog.
+    if (listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
+    return bound;
 }
 
 bool Server::Run() {

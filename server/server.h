@@ -41,6 +41,7 @@ private:
     Api api_;
     ServerOptions options_;
     std::unique_ptr<httplib::Server> http_;
+    std::atomic<int> listenSocket_ = -1;
     std::atomic<bool> runStarted_ = false;
     std::atomic<bool> runDone_ = false;
     std::atomic<bool> stopRequested_ = false;
