@@ -85,9 +85,10 @@ void AccessLog(const httplib::Request& req, const httplib::Response& res) {
         t_requestStart.reset();
     }
     const std::string in = req.get_header_value("Content-Length");
-    log::Info(req.remote_addr + " " + Printable(req.method) + " " + Printable(req.path) +
-              " v=" + VersionOf(req) + " " + std::to_string(res.status) +
-              " in=" + (in.empty() ? "0" : Printable(in)) +
+    // A request httplib could not parse has no address yet.
+    log::Info((req.remote_addr.empty() ? std::string("-") : req.remote_addr) + " " +
+              Printable(req.method) + " " + Printable(req.path) + " v=" + VersionOf(req) + " " +
+              std::to_string(res.status) + " in=" + (in.empty() ? "0" : Printable(in)) +
               " out=" + std::to_string(res.body.size()) + " " + std::to_string(ms) + "ms");
 }
 
@@ -133,6 +134,19 @@ void Server::Route() {
             res.set_content(R"({"message":"服务器内部错误"})", "application/json");
         });
 
+    // Errors httplib answers by itself (a malformed request line, a body it read and refused)
+    // carry a message like ours.
+    http_->set_error_handler(
+        httplib::Server::Handler([this](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return;
+            if (res.status == 413) {
+                Answer(api_.BodyTooLarge(), res);
+            } else if (res.status == 404) {
+                res.set_content(R"({"message":"没有这个地址"})", "application/json");
+            } else {
+                res.set_content(R"({"message":"请求格式有误"})", "application/json");
+            }
+        }));
     const auto plain = [this](const httplib::Request& req, httplib::Response& res) {
         Answer(api_.Handle(ToApiRequest(req, req.body)), res);
     };

@@ -116,6 +116,18 @@ TEST(Malformed, WrongMethodNamesTheRightOne) {
     EXPECT_EQ(r->get_header_value("Allow"), "PUT");
 }
 
+TEST(Malformed, GarbledRequestLineIsA400WithAMessage) {
+    TestServer server;
+    // httplib answers it and then waits out its keep-alive before closing.
+    const std::string answer = RawExchange(server.port(), "HELLO\r\n\r\n");
+    EXPECT_EQ(RawStatus(answer), 400) << answer;
+    const std::size_t start = answer.find("\r\n\r\n");
+    ASSERT_NE(start, std::string::npos);
+    const auto json = ParseJson(answer.substr(start + 4));
+    ASSERT_TRUE(json) << answer;
+    EXPECT_FALSE(Text(*json, "message").empty());
+}
+
 TEST(Malformed, MultipartBodyIsRefused) {
     TestServer server;
     const std::string body =
