@@ -121,7 +121,7 @@ Server::Server(Store& store, ServerOptions options)
 
 Server::~Server() = default;
 
-void Server::Route() {
+void Server::Hooks() {
     http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         t_requestStart = std::chrono::steady_clock::now();
         return httplib::Server::HandlerResponse::Unhandled;
@@ -147,33 +147,16 @@ void Server::Route() {
                 res.set_content(R"({"message":"请求格式有误"})", "application/json");
             }
         }));
+}
+
+void Server::Route() {
+    Hooks();
     const auto plain = [this](const httplib::Request& req, httplib::Response& res) {
         Answer(api_.Handle(ToApiRequest(req, req.body)), res);
     };
     const auto withBody = [this](const httplib::Request& req, httplib::Response& res,
                                  const httplib::ContentReader& reader) {
-        // Multipart bodies are not ours to read, and httplib's reader of them needs handlers.
-        if (req.is_multipart_form_data()) {
-            res.set_header("Connection", "close");
-            return Answer(Api::BodyUnreadable(), res);
-        }
-        const std::size_t limit = api_.options().maxBody;
-        std::string body;
-        bool tooLarge = false;
-        const bool read = reader([&](const char* data, std::size_t size) {
-            if (body.size() + size > limit) {
-                tooLarge = true;
-                return false;
-            }
-            body.append(data, size);
-            return true;
-        });
-        if (!read) {
-            res.set_header("Connection", "close");
-            return Answer(
-                tooLarge || res.status == 413 ? api_.BodyTooLarge() : Api::BodyUnreadable(), res);
-        }
-        Answer(api_.Handle(ToApiRequest(req, std::move(body))), res);
+        ServeWithBody(req, res, reader);
     };
     constexpr const char* kAny = ".*";
     http_->Get(kAny, plain);
@@ -183,6 +166,32 @@ void Server::Route() {
     http_->Put(kAny, withBody);
     http_->Patch(kAny, withBody);
     http_->Delete(kAny, withBody);
+}
+
+void Server::ServeWithBody(const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& reader) {
+    // Multipart bodies are not ours to read, and httplib's reader of them needs handlers.
+    if (req.is_multipart_form_data()) {
+        res.set_header("Connection", "close");
+        return Answer(Api::BodyUnreadable(), res);
+    }
+    const std::size_t limit = api_.options().maxBody;
+    std::string body;
+    bool tooLarge = false;
+    const bool read = reader([&](const char* data, std::size_t size) {
+        if (body.size() + size > limit) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, size);
+        return true;
+    });
+    if (!read) {
+        res.set_header("Connection", "close");
+        return Answer(tooLarge || res.status == 413 ? api_.BodyTooLarge() : Api::BodyUnreadable(),
+                      res);
+    }
+    Answer(api_.Handle(ToApiRequest(req, std::move(body))), res);
 }
 
 Result<int> Server::Bind(const std::string& host, int port) {

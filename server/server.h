@@ -9,7 +9,10 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+class ContentReader;
+}  // namespace httplib
 
 namespace qm::server {
 
@@ -36,7 +39,11 @@ public:
     void Stop();
 
 private:
+    void Hooks();
     void Route();
+    // Reads a POST, PUT, PATCH or DELETE body itself, within the body limit.
+    void ServeWithBody(const httplib::Request& req, httplib::Response& res,
+                       const httplib::ContentReader& reader);
 
     Api api_;
     ServerOptions options_;
