@@ -18,8 +18,7 @@ Result<std::unique_ptr<Store>> OpenStore(std::string_view db) {
     }
     if (db.starts_with("postgresql://") || db.starts_with("postgres://")) {
         const std::string uri(db);
-        [[maybe_unused]] const int poolSize = kPostgresPoolSize;
-        return Error{"this build of quillmere-server has no PostgreSQL engine yet"};
+        return OpenPostgresStore(uri, kPostgresPoolSize);
     }
     // The value itself is not repeated: a mistyped URI may hold a password.
     return Error{"--db must be sqlite:PATH or a postgresql:// (postgres://) URI"};

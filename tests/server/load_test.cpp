@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 
+#include "pg_support.h"
 #include "server_fixture.h"
 #include "support/case_name.h"
 
@@ -11,10 +13,11 @@ namespace {
 
 using qm::test::PrintTo;
 
-// An engine the server can run on: the --db value for a fresh, empty database.
+// An engine the server can run on: the --db value for a fresh, empty database, none when the
+// engine is not there to test.
 struct Engine {
     const char* name;
-    std::function<std::string(const TempDir&)> db;
+    std::function<std::optional<std::string>(const TempDir&)> db;
 };
 
 class ConcurrentLoad : public ::testing::TestWithParam<Engine> {};
@@ -90,7 +93,9 @@ void ExpectLastUploadsWon(const TestServer& server) {
 // server error, each client reads back what it wrote, and the last upload of each account wins.
 TEST_P(ConcurrentLoad, NothingIsLost) {
     TempDir dir;
-    TestServer server(TestOptions(), GetParam().db(dir));
+    const std::optional<std::string> db = GetParam().db(dir);
+    if (!db) GTEST_SKIP() << qm::test::NoPostgresReason();
+    TestServer server(TestOptions(), *db);
     const auto failures = RunClients({server.port()});
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     ExpectLastUploadsWon(server);
@@ -100,22 +105,23 @@ TEST_P(ConcurrentLoad, NothingIsLost) {
 // over both as a load balancer would: any server answers for any account.
 TEST_P(ConcurrentLoad, TwoServersShareOneDatabase) {
     TempDir dir;
-    const std::string db = GetParam().db(dir);
-    TestServer first(TestOptions(), db);
-    TestServer second(TestOptions(), db);
+    const std::optional<std::string> db = GetParam().db(dir);
+    if (!db) GTEST_SKIP() << qm::test::NoPostgresReason();
+    TestServer first(TestOptions(), *db);
+    TestServer second(TestOptions(), *db);
     const auto failures = RunClients({first.port(), second.port()});
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     ExpectLastUploadsWon(second);
 }
 
 // One entry per engine.
-INSTANTIATE_TEST_SUITE_P(Server, ConcurrentLoad,
-                         ::testing::Values(Engine{"Sqlite",
-                                                  [](const TempDir& dir) {
-                                                      return "sqlite:" +
-                                                             (dir.path() / "load.db").string();
-                                                  }}),
-                         qm::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Server, ConcurrentLoad,
+    ::testing::Values(
+        Engine{"Sqlite",
+               [](const TempDir& dir) { return "sqlite:" + (dir.path() / "load.db").string(); }},
+        Engine{"Postgres", [](const TempDir&) { return qm::test::FreshPostgresDatabase(); }}),
+    qm::test::CaseName());
 
 }  // namespace
 }  // namespace qm::server::test

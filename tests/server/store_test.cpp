@@ -75,6 +75,7 @@ std::optional<StoreOpener> FreshFilePlace(OpenFile open) {
 // Every engine of the server; one that keeps its store in a file takes one line such as
 // {"Sqlite", [] { return FreshFilePlace(OpenSqliteStore); }, nullptr}.
 const StoreEngine kEngines[] = {
+    {"Sqlite", [] { return FreshFilePlace(OpenSqliteStore); }, nullptr},
     {"Postgres", FreshPostgresPlace, NoPostgresReason},
 };
 
