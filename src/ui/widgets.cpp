@@ -11,6 +11,11 @@
 namespace qm::ui {
 namespace {
 
+bool EmailCharacter(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::string_view(".@_+-!#$%&'*/=?^`{|}~").find(c) != std::string_view::npos;
+}
+
 // Drops the last UTF-8 character.
 void PopCharacter(std::string& s) {
     while (!s.empty()) {
@@ -268,8 +273,15 @@ void TextInput::FocusChanged(Node& node, bool focused) {
 
 void TextInput::Insert(std::string_view typed) {
     std::string add;
+    bool at = text.find('@') != std::string::npos;
     for (const char c : typed) {
-        if (c != '\n' && c != '\r' && c != '\t') add += c;  // one line
+        if (c == '\n' || c == '\r' || c == '\t') continue;  // one line
+        if (email) {
+            // Bytes of a wide character are not ASCII and go with it.
+            if (!EmailCharacter(c) || (c == '@' && at)) continue;
+            at = at || c == '@';
+        }
+        add += c;
     }
     if (text.size() + add.size() > maxBytes) return;
     text += add;

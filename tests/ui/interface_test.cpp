@@ -343,6 +343,23 @@ TEST_F(Tree, TypingGoesToTheFocusedInputWithComposingAndPaste) {
     EXPECT_EQ(input.text, "李太白");
 }
 
+TEST_F(Tree, AnEmailInputTakesOnlyWhatAnAddressIsWrittenWith) {
+    Node& field = Root().Add("Field");
+    field.SetRect(100, 100, 300, 44);
+    auto& input = field.Attach<TextInput>();
+    input.email = true;
+    d.Frame();
+    d.Click(field);
+    d.Type("li bai@");
+    d.Type("诗");
+    d.Type("tang.cn@x");
+    EXPECT_EQ(input.text, "libai@tang.cnx");
+    d.ui().setClipboard("o'neil+1@a-b.org");
+    input.text.clear();
+    d.Key(SDLK_v, KMOD_LCTRL);
+    EXPECT_EQ(input.text, "o'neil+1@a-b.org");
+}
+
 TEST_F(Tree, ASliderKeepsItsValueInItsRange) {
     Node& node = Root().Add("Slider");
     node.SetRect(100, 100, 300, 28);
