@@ -312,19 +312,22 @@ void TextInput::Update(FrameContext& ctx, Node&) {
     blink_ += ctx.dt;
 }
 
+// A masked field shows a dot for each character, also of what is being composed.
+std::string TextInput::Shown(const std::string& typed) const {
+    if (!masked) return typed;
+    std::string dots;
+    for (std::size_t i = CharacterCount(typed); i > 0; --i)
+        dots += "•";
+    return dots;
+}
+
 // The typed text and what is being composed after it; returns where the caret goes.
 float TextInput::DrawTyped(DrawContext& ctx, const Rect& inner, const TextStyle& one) {
     const float o = ctx.opacity;
     SDL_Renderer* renderer = ctx.graphics.renderer();
     const float scale = ctx.graphics.pixelScale();
     float x = inner.x;
-    std::string shown = text;
-    if (masked) {
-        shown.clear();
-        for (std::size_t i = CharacterCount(text); i > 0; --i)
-            shown += "•";
-    }
-    textImage_.Update(renderer, ctx.fonts, shown, one, 0, scale);
+    textImage_.Update(renderer, ctx.fonts, Shown(text), one, 0, scale);
     // Keep the end of a long text in view.
     const float total = textImage_.width();
     if (total > inner.w * 0.9f) x = inner.x + inner.w * 0.9f - total;
@@ -335,7 +338,7 @@ float TextInput::DrawTyped(DrawContext& ctx, const Rect& inner, const TextStyle&
     }
     x += total;
     if (composition_.empty()) return x;
-    compositionImage_.Update(renderer, ctx.fonts, composition_, one, 0, scale);
+    compositionImage_.Update(renderer, ctx.fonts, Shown(composition_), one, 0, scale);
     if (!compositionImage_.texture()) return x;
     const Rect at =
         Aligned({x, inner.y, compositionImage_.width(), inner.h}, compositionImage_.width(),

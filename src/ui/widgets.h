@@ -165,6 +165,7 @@ public:
 
 private:
     void Insert(std::string_view typed);
+    std::string Shown(const std::string& typed) const;
     float DrawTyped(DrawContext& ctx, const Rect& inner, const TextStyle& one);
     bool focused_ = false;
     std::string composition_;
