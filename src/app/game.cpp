@@ -15,6 +15,7 @@
 #include "core/io/files.h"
 #include "core/util/format.h"
 #include "core/util/log.h"
+#include "managers/backend.h"
 #include "managers/data_manager.h"
 #include "managers/gui_manager.h"
 #include "managers/sound_manager.h"
@@ -102,7 +103,11 @@ std::string ScreenshotName() {
 class Game final : public AppControl, public drive::Host {
 public:
     Game(const GameOptions& options, Platform& platform)
-        : options_(options), platform_(platform), ui_(*platform.ui), gui_(ui_) {
+        : options_(options),
+          platform_(platform),
+          ui_(*platform.ui),
+          gui_(ui_),
+          backend_(ui_, gui_) {
         if (options.drive) script_.emplace(*options.drive);
     }
     ~Game() override { ui_.Shutdown(); }  // the screens end while the managers live
@@ -140,6 +145,7 @@ private:
     Platform& platform_;
     ui::Interface& ui_;
     GUIManager gui_;
+    BackendClient backend_;  // made before the game manager, which asks it for the account
     std::unique_ptr<DataManager> data_;
     ui::Audio audio_;
     std::unique_ptr<SoundManager> sound_;
@@ -185,12 +191,14 @@ std::optional<int> Game::Start() {
     dm.firstScene = first;
     // --scene City or Fight: straight into the saved or a new city
     dm.loadCity = first == "City" || first == "Fight";
+    dm.account = &backend_;
     Result<std::unique_ptr<DataManager>> created = DataManager::Create(std::move(dm), gui_, *this);
     if (!created) {
         std::cerr << "quillmere: " << created.message() << '\n';
         return 1;
     }
     data_ = std::move(created.value());
+    backend_.Attach(*data_);
     sound_ = std::make_unique<SoundManager>(audio_, data_->Config, data_->random(),
                                             options_.contentDir / "sound");
     support_ = std::make_unique<Support>(data_->random());
@@ -206,7 +214,7 @@ std::optional<int> Game::Start() {
                 return std::pair{w, h};
             }});
     context_.emplace(GameContext{ui_, *data_, gui_, *sound_, *support_, ui_.theme(), *store_,
-                                 storeSettings_, *ads_, options_.contentDir});
+                                 storeSettings_, *ads_, backend_, options_.contentDir});
     return std::nullopt;
 }
 

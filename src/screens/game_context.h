@@ -4,6 +4,7 @@
 
 namespace qm {
 
+class BackendClient;
 class DataManager;
 class GUIManager;
 class SoundManager;
@@ -30,6 +31,8 @@ struct GameContext {
     const StoreSettings& storeSettings;
     // Rewarded videos: the features that pay for a watched one go through it.
     RewardedVideo& ads;
+    // The cloud-save server's client: the account's requests and the cloud load.
+    BackendClient& backend;
     // The content folder: the tables, the tips and the credits.
     std::filesystem::path contentDir;
 };

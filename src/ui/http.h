@@ -21,8 +21,8 @@ std::string EncodeForm(const HttpForm& form);
 // redirect, sends no "Expect: 100-continue" and no chunked body.
 class HttpRequest {
 public:
-    HttpRequest(std::string method, std::string url)
-        : method(std::move(method)), url(std::move(url)) {}
+    HttpRequest(std::string requestMethod, std::string address)
+        : method(std::move(requestMethod)), url(std::move(address)) {}
 
     std::string method;
     std::string url;

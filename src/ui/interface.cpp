@@ -295,6 +295,7 @@ void Interface::Frame(float dt) {
     FrameContext ctx = Context(dt);
     Hover();
     if (Node* r = root()) UpdateTree(*r, ctx);
+    http_.Poll();
     routines_.Tick(dt);
     if (Node* r = root()) r->RemoveDestroyedChildren();
     ApplySceneChange();

@@ -10,6 +10,7 @@
 
 #include "ui/geometry.h"
 #include "ui/graphics.h"
+#include "ui/http.h"
 #include "ui/node.h"
 #include "ui/panel.h"
 #include "ui/routine.h"
@@ -38,6 +39,8 @@ public:
     Fonts& fonts() { return fonts_; }
     Pictures& pictures() { return pictures_; }
     Routines& routines() { return routines_; }
+    // The transfers of the game's requests, moved on once a frame before the routines.
+    Http& http() { return http_; }
     const Theme& theme() const { return theme_; }
 
     // Scenes.
@@ -108,6 +111,7 @@ private:
     Pictures& pictures_;
     const Theme& theme_;
     Routines routines_;
+    Http http_;
     std::map<std::string, SceneFactory, std::less<>> factories_;
     std::unique_ptr<Node> root_;
     std::string activeName_;

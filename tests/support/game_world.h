@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/io/files.h"
+#include "managers/backend.h"
 #include "managers/data_manager.h"
 #include "managers/gui_manager.h"
 #include "managers/sound_manager.h"
@@ -31,6 +32,7 @@ public:
                        const std::filesystem::path& dataDir = {}, std::string tablesText = {})
         : d(driver),
           gui(driver.ui()),
+          backend(driver.ui(), gui),
           store(driver.ui(), dataDir.empty() ? dataDir : LocalStore::FileIn(dataDir)) {
         RegisterScenes(d.ui(), [this]() -> GameContext& { return *context; });
         if (tablesText.empty()) tablesText = ShippedTables();
@@ -39,17 +41,19 @@ public:
         options.tablesText = std::move(tablesText);
         options.seed = seed;
         options.firstScene = {};  // the test opens what it looks at
+        options.account = &backend;
         auto created = DataManager::Create(std::move(options), gui, *this);
         if (!created) {
             ADD_FAILURE() << created.message();
             return;
         }
         data = std::move(created.value());
+        backend.Attach(*data);
         sound = std::make_unique<SoundManager>(audio, data->Config, data->random(),
                                                std::string(QM_CONTENT_DIR) + "/sound");
         support = std::make_unique<Support>(data->random());
         context.emplace(GameContext{d.ui(), *data, gui, *sound, *support, d.ui().theme(), store,
-                                    storeSettings, video, QM_CONTENT_DIR});
+                                    storeSettings, video, backend, QM_CONTENT_DIR});
     }
     ~GameWorld() override { d.ui().Shutdown(); }
     GameWorld(const GameWorld&) = delete;
@@ -76,6 +80,7 @@ public:
 
     UiDriver& d;
     GUIManager gui;
+    BackendClient backend;
     LocalStore store;
     StoreSettings storeSettings;
     ScriptedVideo video;
