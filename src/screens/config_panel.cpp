@@ -1,17 +1,21 @@
 #include "screens/config_panel.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/actions/ad_money.h"
+#include "core/io/api_records.h"
 #include "core/io/save_text.h"
 #include "core/util/format.h"
 #include "core/util/log.h"
+#include "managers/backend.h"
 #include "managers/data_manager.h"
 #include "managers/gui_manager.h"
 #include "managers/sound_manager.h"
 #include "screens/parts.h"
 #include "services/rewarded_video.h"
+#include "ui/http.h"
 #include "ui/interface.h"
 #include "ui/layout.h"
 #include "ui/widgets.h"
@@ -209,7 +213,15 @@ void ConfigPanel::OnClickConvertSign() {
 }
 
 void ConfigPanel::OnClickRequest(std::string_view action) {
-    if (action == "payload-save") game.data.RefreshUserInfo(true);
+    if (action == "sign-up") {
+        StartRoutine(SignUp());
+    } else if (action == "login") {
+        StartRoutine(Login());
+    } else if (action == "payload-save") {
+        game.backend.RefreshUserInfo(true);
+    } else if (action == "upload-save") {
+        StartRoutine(UploadSave());
+    }
 }
 
 void ConfigPanel::ChoiceServer() {
@@ -247,6 +259,66 @@ std::optional<std::string> ConfigPanel::SaveText() {
         }
     }
     return CityText(game.data.Save, false);
+}
+
+ui::Routine ConfigPanel::SignUp() {
+    if (inAsync) co_return;
+    inAsync = true;
+    const ui::HttpForm form{{"name", "佚名"},
+                            {"email", email->text},
+                            {"password", password->text},
+                            {"password_confirmation", password->text}};
+    const std::shared_ptr<ui::HttpRequest> request =
+        game.backend.HttpRequest("auth/signup", "POST", &form);
+    game.backend.Send(request);
+    co_await ui::Await(request);
+    if (game.backend.UseHttpMiddleware(*request)) {
+        if (const std::optional<APIRegister> answer = game.backend.Read<APIRegister>(*request)) {
+            config->userToken = answer->api_token;
+            config->username = answer->name;
+            config->point = 0;
+            config->userID = answer->id;
+            ShowUser(Format("昵称：{0} (ID: {1})", answer->name, answer->id));
+            RequestSettingsSave(game.data);
+        }
+    }
+    inAsync = false;
+}
+
+ui::Routine ConfigPanel::Login() {
+    const ui::HttpForm form{{"email", email->text}, {"password", password->text}, {"service", "2"}};
+    const std::shared_ptr<ui::HttpRequest> request =
+        game.backend.HttpRequest("auth/login", "POST", &form);
+    game.backend.Send(request);
+    co_await ui::Await(request);
+    if (game.backend.UseHttpMiddleware(*request)) {
+        if (const std::optional<APIAccount> answer = game.backend.Read<APIAccount>(*request)) {
+            const User& user = answer->user;
+            config->userToken = user.api_token;
+            config->username = user.name;
+            config->point = user.point;
+            config->userID = user.id;
+            config->cloudSave = answer->extra.uSave;
+            config->cloudSaveVer = answer->extra.ver;
+            ShowUser(Format("昵称：{0} ({1})", user.name, user.id));
+            RequestSettingsSave(game.data);
+        }
+    }
+    inAsync = false;
+}
+
+ui::Routine ConfigPanel::UploadSave() {
+    const std::optional<std::string> save = SaveText();
+    if (!save) co_return;
+    const ui::HttpForm form{{"ver", std::to_string(DataManager::nowVer)}, {"save", *save}};
+    const std::shared_ptr<ui::HttpRequest> request =
+        game.backend.HttpRequest("cloud/save", "PUT", &form);
+    game.backend.Send(request);
+    co_await ui::Await(request);
+    if (game.backend.UseHttpMiddleware(*request)) {
+        game.gui.SetAlert("提醒", request->text() == "1" ? "存档上传成功" : "存档上传失败");
+    }
+    inAsync = false;
 }
 
 void InstallSettingsPanel(GameContext& game) {

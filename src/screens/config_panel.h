@@ -63,6 +63,10 @@ public:
 private:
     ui::layout::Element Settings();
     ui::layout::Element Account();
+    // The account's requests, owned by the panel's node: a scene change ends them.
+    ui::Routine SignUp();
+    ui::Routine Login();
+    ui::Routine UploadSave();
     // The save text to upload: on the title the city file is read first, as the title's
     // copy of the save does; nothing, with an alert, when it cannot be.
     std::optional<std::string> SaveText();

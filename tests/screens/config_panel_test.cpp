@@ -8,70 +8,19 @@
 #include <string>
 
 #include "core/io/save_text.h"
-#include "support/game_world.h"
+#include "screens/settings_world.h"
 #include "support/layout_problems.h"
-#include "support/recording.h"
-#include "support/tool_runner.h"
 #include "ui/widgets.h"
 
 namespace qm {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view kTitleBonus =
     "　　冷静点朋友，你还没开始游戏，就想帮我赚个ios开发者证书了吗？嘿开个玩笑。\n"
     "　　如果你觉得哪儿的数值特别磨人，请通过任何方式告诉我们，如果我们发现的确如此，就会在下个"
     "版本酌情修改。";
 
-// The game in a data folder of its own, on the title or in the city, with the panel's maker
-// installed as the game installs it.
-class Settings : public ::testing::Test {
-protected:
-    void Start(const std::string& scene, float scale = 1) {
-        world.reset();  // before the interface it runs on
-        driver.emplace(scale);
-        world.emplace(*driver, 7, folder);
-        InstallSettingsPanel(*world->context);
-        world->Open(scene);
-    }
-    // Opens it with the scene's own control.
-    void Open() { d().Click(world->ActiveScene() == "Main" ? "OpenConfig" : "HeaderConfig"); }
-    void LogIn(const std::string& name, int id, int point) {
-        Config().userToken = "secret-token";
-        Config().username = name;
-        Config().userID = id;
-        Config().point = point;
-    }
-    test::UiDriver& d() { return *driver; }
-    ConfigData& Config() { return world->data->Config; }
-    ui::Node* Node() { return d().ui().root()->Find("ConfigPanel"); }
-    ConfigPanel& Panel() { return *Node()->PanelAs<ConfigPanel>(); }
-    bool Shown(const std::string& name) { return d().Has(name); }
-    std::string Remind() {
-        for (const auto& n : d().ui().root()->children()) {
-            if (n->name == "Remind" && !n->destroyed()) return d().Text(*n);
-        }
-        return {};
-    }
-    int SettingsWrites() const {
-        int n = 0;
-        for (const auto& [level, text] : log.lines)
-            n += text == "保存配置" ? 1 : 0;
-        return n;
-    }
-    // Runs the game manager's clock past the deferred settings save.
-    void PassDeferredSave() {
-        for (int i = 0; i < 25; ++i)
-            world->data->Update(0.1f, false);
-    }
-
-    test::ScratchDir dir{"settings"};
-    const fs::path folder{dir.path()};
-    test::LogCapture log;
-    std::optional<test::UiDriver> driver;
-    std::optional<test::GameWorld> world;
-};
+using Settings = test::SettingsWorld;
 
 TEST_F(Settings, OpensOverTheTitleOnceAndClosesByItsControlOrEscape) {
     Start("Main");
