@@ -261,6 +261,13 @@ std::optional<std::string> ConfigPanel::SaveText() {
     return CityText(game.data.Save, false);
 }
 
+std::shared_ptr<ui::HttpRequest> ConfigPanel::Send(std::string_view URI, std::string_view method,
+                                                   const ui::HttpForm& form) {
+    std::shared_ptr<ui::HttpRequest> request = game.backend.HttpRequest(URI, method, &form);
+    game.backend.Send(request);
+    return request;
+}
+
 ui::Routine ConfigPanel::SignUp() {
     if (inAsync) co_return;
     inAsync = true;
@@ -268,9 +275,7 @@ ui::Routine ConfigPanel::SignUp() {
                             {"email", email->text},
                             {"password", password->text},
                             {"password_confirmation", password->text}};
-    const std::shared_ptr<ui::HttpRequest> request =
-        game.backend.HttpRequest("auth/signup", "POST", &form);
-    game.backend.Send(request);
+    const std::shared_ptr<ui::HttpRequest> request = Send("auth/signup", "POST", form);
     co_await ui::Await(request);
     if (game.backend.UseHttpMiddleware(*request)) {
         if (const std::optional<APIRegister> answer = game.backend.Read<APIRegister>(*request)) {
@@ -287,9 +292,7 @@ ui::Routine ConfigPanel::SignUp() {
 
 ui::Routine ConfigPanel::Login() {
     const ui::HttpForm form{{"email", email->text}, {"password", password->text}, {"service", "2"}};
-    const std::shared_ptr<ui::HttpRequest> request =
-        game.backend.HttpRequest("auth/login", "POST", &form);
-    game.backend.Send(request);
+    const std::shared_ptr<ui::HttpRequest> request = Send("auth/login", "POST", form);
     co_await ui::Await(request);
     if (game.backend.UseHttpMiddleware(*request)) {
         if (const std::optional<APIAccount> answer = game.backend.Read<APIAccount>(*request)) {
@@ -311,9 +314,7 @@ ui::Routine ConfigPanel::UploadSave() {
     const std::optional<std::string> save = SaveText();
     if (!save) co_return;
     const ui::HttpForm form{{"ver", std::to_string(DataManager::nowVer)}, {"save", *save}};
-    const std::shared_ptr<ui::HttpRequest> request =
-        game.backend.HttpRequest("cloud/save", "PUT", &form);
-    game.backend.Send(request);
+    const std::shared_ptr<ui::HttpRequest> request = Send("cloud/save", "PUT", form);
     co_await ui::Await(request);
     if (game.backend.UseHttpMiddleware(*request)) {
         game.gui.SetAlert("提醒", request->text() == "1" ? "存档上传成功" : "存档上传失败");

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "screens/game_panel.h"
+#include "ui/http.h"
 #include "ui/node.h"
 #include "ui/routine.h"
 
@@ -67,6 +69,8 @@ private:
     ui::Routine SignUp();
     ui::Routine Login();
     ui::Routine UploadSave();
+    std::shared_ptr<ui::HttpRequest> Send(std::string_view URI, std::string_view method,
+                                          const ui::HttpForm& form);
     // The save text to upload: on the title the city file is read first, as the title's
     // copy of the save does; nothing, with an alert, when it cannot be.
     std::optional<std::string> SaveText();
