@@ -312,7 +312,10 @@ ui::Routine ConfigPanel::Login() {
 
 ui::Routine ConfigPanel::UploadSave() {
     const std::optional<std::string> save = SaveText();
-    if (!save) co_return;
+    if (!save) {
+        inAsync = false;  // as after a failed request
+        co_return;
+    }
     const ui::HttpForm form{{"ver", std::to_string(DataManager::nowVer)}, {"save", *save}};
     const std::shared_ptr<ui::HttpRequest> request = Send("cloud/save", "PUT", form);
     co_await ui::Await(request);

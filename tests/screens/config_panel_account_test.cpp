@@ -232,10 +232,12 @@ TEST_F(Account, AnUploadFromTheTitleWithAnUnreadableCityFileSendsNothing) {
     LogIn("旅人", 3, 0);
     Config().siteURL = server.url();
     Open();
+    Panel().inAsync = true;
     d().Click("ConfigUpload");
     d().Frame(3);
     EXPECT_EQ(AlertTitle(), "存档无法使用");
     EXPECT_EQ(Sent(), 0u);
+    EXPECT_FALSE(Panel().inAsync);
     Result<std::string> kept = ReadFileBytes(world->data->cityFile());
     ASSERT_TRUE(kept);
     EXPECT_EQ(*kept, "not a city");
@@ -307,7 +309,8 @@ TEST_P(Failure, ChangesNothingButTheGuard) {
     if (!upload) Fill("a@b.cn", "pw");
     const std::string before = SettingsText(Config(), false);
     const std::string name = Panel().nameText->text;
-    if (!upload) Panel().inAsync = std::string(c.action) != "sign-up";
+    // A sign-up under way meanwhile: the first routine to finish clears the guard.
+    Panel().inAsync = std::string(c.action) != "sign-up";
     Panel().OnClickRequest(c.action);
     RunUntil([&] { return !AlertTitle().empty() || !Remind().empty(); });
     d().Frame(3);
