@@ -200,6 +200,7 @@ TEST_P(Upload, OnlyABodyOfExactlyOneIsASuccess) {
     EXPECT_EQ(sent.Header("Authorization"), "Bearer secret-token");
     EXPECT_EQ(sent.body,
               ui::EncodeForm({{"ver", "70"}, {"save", CityText(world->data->Save, false)}}));
+    d().Shot(std::string("config-upload-") + c.name);
     EXPECT_EQ(AlertTitle(), "提醒");
     EXPECT_EQ(AlertInfo(), c.info);
     EXPECT_FALSE(Panel().inAsync);

@@ -193,6 +193,8 @@ TEST_F(Settings, TheBonusOnTheTitleIsAJokeAndNoVideo) {
     const float money = world->data->Save.resource.get("money");
     d().Click("ConfigADMoney");
     ASSERT_TRUE(d().Has("Alert"));
+    d().Shot("config-hey-up");
+    EXPECT_EQ(test::LayoutProblems(*d().ui().root()), "");
     EXPECT_EQ(d().Text("Alert/TitleBand/Title"), "Hey Up!");
     EXPECT_EQ(d().Text("Alert/Info"), kTitleBonus);
     EXPECT_EQ(world->video.requests, 0);
