@@ -20,6 +20,17 @@ bool Mentions(const std::string& text, std::string_view status) {
     return text.find(status) != std::string::npos;
 }
 
+// A reader's message without the JSON parser's quote of what it last read: that quote can be
+// a whole string of the answer, a save text, which is neither logged nor shown.
+std::string Unquoted(std::string message) {
+    static constexpr std::string_view kQuote = "last read: '";
+    const std::size_t from = message.find(kQuote);
+    const std::size_t to = message.rfind('\'');
+    if (from == std::string::npos || to < from + kQuote.size()) return message;
+    message.replace(from + kQuote.size(), to - from - kQuote.size(), "…");
+    return message;
+}
+
 // The cloud copy as the current city, the clock paused meanwhile.
 void LoadCloudSave(DataManager& data, GUIManager& gui, ui::Interface& screens) {
     data.pause = true;
@@ -28,8 +39,9 @@ void LoadCloudSave(DataManager& data, GUIManager& gui, ui::Interface& screens) {
         gui.SetAlert(kNoLoadTitle, "您还没有存档。");
     } else if (Result<SaveData> city = ReadCityText(text, data.services()); !city) {
         // The current city and its file stay as they are.
-        log::Error("云存档读不出来：" + city.message());
-        gui.SetAlert(kNoLoadTitle, "云存档读不出来，当前的城市没有改动。\n\n" + city.message());
+        const std::string why = Unquoted(city.message());
+        log::Error("云存档读不出来：" + why);
+        gui.SetAlert(kNoLoadTitle, "云存档读不出来，当前的城市没有改动。\n\n" + why);
     } else {
         data.Save = std::move(city.value());
         PrepareLoadedCity(data.Save, DataManager::nowVer);
@@ -106,9 +118,9 @@ bool BackendClient::UseHttpMiddleware(const ui::HttpRequest& request) {
         if (forbidden) {
             gui_.SetRemind(forbidden->message, 1.8f);
         } else {
-            log::Error("403 的说明读不出来：" + forbidden.message());
-            gui_.SetRemind("服务器拒绝了这次操作，但它的说明读不出来：" + forbidden.message(),
-                           1.8f);
+            const std::string why = Unquoted(forbidden.message());
+            log::Error("403 的说明读不出来：" + why);
+            gui_.SetRemind("服务器拒绝了这次操作，但它的说明读不出来：" + why, 1.8f);
         }
     } else if (status && Mentions(error, "426")) {
         log::Warning("426 中间件拦截：" + error);
@@ -123,8 +135,9 @@ bool BackendClient::UseHttpMiddleware(const ui::HttpRequest& request) {
 }
 
 void BackendClient::ServerFault(const std::string& what) {
-    log::Error("服务器的回答读不出来：" + what);
-    gui_.SetAlert(kFaultTitle, std::string(kFaultBefore) + what + std::string(kFaultAfter));
+    const std::string why = Unquoted(what);
+    log::Error("服务器的回答读不出来：" + why);
+    gui_.SetAlert(kFaultTitle, std::string(kFaultBefore) + why + std::string(kFaultAfter));
 }
 
 template <class T>

@@ -15,6 +15,9 @@ namespace {
 
 // A frame may spend this long pushing a large body out before it draws.
 constexpr auto kSendBudget = std::chrono::milliseconds(4);
+// Far above any answer of the game's server (a city's save is a few hundred KB); past it an
+// answer is cut off rather than filling the memory.
+constexpr std::size_t kMaxAnswer = std::size_t{16} << 20;
 
 bool Unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -65,6 +68,7 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::string body;  // libcurl sends from here without copying
     std::array<char, CURL_ERROR_SIZE> errorText{};
+    bool tooLarge = false;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -140,6 +144,10 @@ struct Http::Impl {
 
 std::size_t Http::Impl::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    if (t->request->text_.size() + size * count > kMaxAnswer) {
+        t->tooLarge = true;
+        return 0;  // libcurl ends the transfer
+    }
     t->request->text_.append(data, size * count);
     return size * count;
 }
@@ -161,8 +169,13 @@ void Http::Impl::Finish(Transfer& t, CURLcode code) {
     r.done_ = true;
     if (code != CURLE_OK) {
         r.networkError_ = true;
-        r.error_ = t.errorText[0] != '\0' ? std::string(t.errorText.data())
-                                          : std::string(curl_easy_strerror(code));
+        if (t.tooLarge) {
+            r.error_ = "the answer is larger than " + std::to_string(kMaxAnswer >> 20) + " MiB";
+            r.text_.clear();
+        } else {
+            r.error_ = t.errorText[0] != '\0' ? std::string(t.errorText.data())
+                                              : std::string(curl_easy_strerror(code));
+        }
         return;
     }
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status_);
@@ -225,6 +238,12 @@ Http::~Http() {
 
 void Http::Send(std::shared_ptr<HttpRequest> request) {
     if (!request) return;
+    const auto& underWay = impl_->transfers;
+    if (std::any_of(underWay.begin(), underWay.end(),
+                    [&](const auto& t) { return t->request == request; })) {
+        log::Warning("HTTP 请求已在发送中：" + request->method);
+        return;
+    }
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
     HttpRequest& r = *t->request;

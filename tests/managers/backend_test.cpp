@@ -137,6 +137,12 @@ protected:
         if (alerts.empty()) return {};
         return {d.Text(*alerts[0]->Find("Title")), d.Text(*alerts[0]->Find("Info"))};
     }
+    void CloseAlerts() {
+        d.Frame();  // a new alert is laid out first
+        for (auto alerts = Popups("Alert"); !alerts.empty(); alerts = Popups("Alert")) {
+            d.Click(*alerts.back()->Find("Close"));
+        }
+    }
     void LogIn() {
         data->Config.userToken = "secret-token-123";
         data->Config.username = "老王";
@@ -215,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "/cloud/saved?page=2&v=70", nullptr}),
     [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(Backend, NeitherPasswordNorTokenNorSaveTextIsLogged) {
+TEST_F(Backend, NeitherPasswordNorTokenNorSaveTextIsLoggedOrShown) {
     LogIn();
     server.Answer("/auth/login", FakeServer::With(401, "{}"));
     server.Answer("/cloud/save", FakeServer::With(500, "{}"));
@@ -224,8 +230,21 @@ TEST_F(Backend, NeitherPasswordNorTokenNorSaveTextIsLogged) {
     const ui::HttpForm upload{{"ver", "70"}, {"save", "SAVE-TEXT-XYZ"}};
     EXPECT_FALSE(Gate(backend.HttpRequest("cloud/save", "PUT", &upload)));
     EXPECT_FALSE(Gate(backend.HttpRequest("auth/login", "POST", &login)));
+    // A parser's message may quote what it read last: here the save text in a cut-off answer
+    // and in a cloud copy that is cut off.
+    CloseAlerts();
+    server.Answer("/cloud/saved", FakeServer::With(200, R"({"uSave":"{\"SAVE-TEXT-XYZ)"));
+    Refresh(true);
+    EXPECT_EQ(TheAlert().first, "服务器炸啦！");
+    CloseAlerts();
+    server.Answer("/cloud/saved", FakeServer::With(200, SavedAnswer(R"({"a":"SAVE-TEXT-XYZ)")));
+    Refresh(true);
+    std::vector<std::string> shown{TheAlert().second};
+    EXPECT_NE(shown[0].find("云存档读不出来"), std::string::npos) << shown[0];
     EXPECT_FALSE(log.lines.empty());
-    for (const auto& [level, line] : log.lines) {
+    for (const auto& [level, line] : log.lines)
+        shown.push_back(line);
+    for (const std::string& line : shown) {
         for (const char* secret : {"hunter2-pass", "secret-token-123", "SAVE-TEXT-XYZ"}) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
@@ -388,10 +407,18 @@ TEST_F(Backend, LoadingAGoodCloudCityMakesItTheCityAndRewritesTheFile) {
     SaveData cloud(data->services());
     cloud.resource["money"] = 4242;
     cloud.ver = 60;
+    // The roster is recounted on load: the text's own count is stale.
+    Troops& team = cloud.armyTeam["adventure"];
+    for (auto cell = static_cast<int>(team.list.size()); cell < kTeamBoardCells; ++cell) {
+        team.list.emplace_back(cell);
+    }
+    team.list[3].ResetValue(0, "兵", 5);
+    cloud.armyActive.fill(0);
     server.Answer("/cloud/saved", FakeServer::With(200, SavedAnswer(CityText(cloud, false))));
     Refresh(true);
     EXPECT_FLOAT_EQ(data->Save.resource["money"], 4242);
     EXPECT_EQ(data->Save.ver, DataManager::nowVer);
+    EXPECT_EQ(data->Save.armyActive[0], 5);
     Result<SaveData> stored = ReadCityFile(data->cityFile(), data->services());
     ASSERT_TRUE(stored) << stored.message();
     EXPECT_FLOAT_EQ(stored->resource["money"], 4242);

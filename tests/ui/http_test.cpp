@@ -214,6 +214,24 @@ TEST(Http, HttpsRefusesACertificateNobodyVouchesFor) {
     EXPECT_EQ(r->text(), "");
 }
 
+TEST(Http, AnAnswerTooLargeToKeepIsCutOff) {
+    FakeServer server;
+    server.Answer("/huge", FakeServer::With(200, std::string((16 << 20) + 1, 'x')));
+    server.Answer("/large", FakeServer::With(200, std::string(16 << 20, 'y')));
+    Http http;
+    auto huge = Request("GET", server.url() + "huge");
+    auto large = Request("GET", server.url() + "large");
+    http.Send(huge);
+    http.Send(large);
+    Wait(http, *huge);
+    Wait(http, *large);
+    EXPECT_TRUE(huge->isNetworkError());
+    EXPECT_EQ(huge->error(), "the answer is larger than 16 MiB");
+    EXPECT_EQ(huge->text(), "");
+    EXPECT_FALSE(large->isNetworkError()) << large->error();
+    EXPECT_EQ(large->text().size(), std::size_t{16} << 20);
+}
+
 TEST(Http, ABadAddressIsANetworkError) {
     Http http;
     for (const char* url : {"", "ftp://127.0.0.1/", "http://"}) {
@@ -223,6 +241,19 @@ TEST(Http, ABadAddressIsANetworkError) {
         EXPECT_TRUE(r->isNetworkError()) << url;
         EXPECT_FALSE(r->error().empty()) << url;
     }
+}
+
+TEST(Http, ARequestSentTwiceWhileUnderWayGoesOnce) {
+    FakeServer server;
+    Http http;
+    auto r = Request("POST", server.url() + "once");
+    r->body = "a=1";
+    http.Send(r);
+    http.Send(r);
+    EXPECT_EQ(http.running(), 1u);
+    Wait(http, *r);
+    EXPECT_EQ(r->responseCode(), 200) << r->error();
+    EXPECT_EQ(server.received().size(), 1u);
 }
 
 TEST(Http, ADroppedRequestStillFinishes) {
