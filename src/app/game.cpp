@@ -20,6 +20,7 @@
 #include "managers/gui_manager.h"
 #include "managers/sound_manager.h"
 #include "managers/support.h"
+#include "screens/config_panel.h"
 #include "screens/game_context.h"
 #include "screens/scenes.h"
 #include "services/ad_manager.h"
@@ -215,6 +216,7 @@ std::optional<int> Game::Start() {
             }});
     context_.emplace(GameContext{ui_, *data_, gui_, *sound_, *support_, ui_.theme(), *store_,
                                  storeSettings_, *ads_, backend_, options_.contentDir});
+    InstallSettingsPanel(*context_);
     return std::nullopt;
 }
 

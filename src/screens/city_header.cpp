@@ -4,6 +4,7 @@
 #include "core/util/log.h"
 #include "core/util/numbers.h"
 #include "managers/data_manager.h"
+#include "managers/gui_manager.h"
 #include "screens/parts.h"
 #include "screens/season_banner.h"
 #include "ui/interface.h"
@@ -114,6 +115,11 @@ Element CityHeader::PanelButtons() {
         buttons.push_back(Button("HeaderInfo", "i", hooks_.onCityInfo, Theme::ButtonLook::Secondary)
                               .Size(40, 40)
                               .Tooltip("城市信息"));
+    buttons.push_back(
+        Button(
+            "HeaderConfig", "⚙", [this] { game.gui.ClickConfig(); }, Theme::ButtonLook::Secondary)
+            .Size(40, 40)
+            .Tooltip("设置与账号"));
     if (hooks_.onTutorial)
         buttons.push_back(
             Button("HeaderTutorial", "?", hooks_.onTutorial, Theme::ButtonLook::Secondary)

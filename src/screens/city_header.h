@@ -18,7 +18,8 @@ class Slider;
 }  // namespace ui
 
 // The city's top bar: the day's progress, the season, the date, people, food, money and the
-// account's points, the player's pause and clock speed, and the buttons of the city's panels.
+// account's points, the player's pause and clock speed, and the buttons of the city's panels
+// and of the settings.
 class CityHeader final : public GamePanel {
 public:
     // What the buttons of the city's panels open; a button without one is left out.

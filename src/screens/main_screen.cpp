@@ -22,7 +22,7 @@ using ui::Theme;
 // The emblem's picture, and the empty middle between its flourishes where the name goes.
 constexpr float kLogoX = 80, kLogoY = 16, kLogoWidth = 640, kLogoHeight = 280;
 constexpr float kNameLeft = 130, kNameTop = 80, kNameBottom = 214;
-constexpr float kMenuTop = 480, kMenuWidth = 640, kPlayWidth = 240, kMoreWidth = 180;
+constexpr float kMenuTop = 480, kMenuWidth = 840, kPlayWidth = 240, kMoreWidth = 180;
 constexpr float kRemindRate = 1.8f;
 
 constexpr std::string_view kGameName = "翎泽";
@@ -94,7 +94,8 @@ Element Main::Menu() {
                   {Row("Play", {play("LoadGame", "继续游戏", [this] { LoadGame(); }),
                                 play("NewGame", "新的城市", [this] { NewGame(); })})
                        .Gap(t.Space(3)),
-                   Row("More", {more("CopySaveData", "复制存档", [this] { CopySaveData(); }),
+                   Row("More", {more("OpenConfig", "设置", [this] { game.gui.ClickConfig(); }),
+                                more("CopySaveData", "复制存档", [this] { CopySaveData(); }),
                                 more("GotoCredits", "制作人员", [this] { GotoCredits(); }),
                                 more("TapQuickLogin", "商店登录", [this] { TapQuickLogin(); })
                                     .Bind(storeLogin_),

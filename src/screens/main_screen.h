@@ -16,7 +16,8 @@ class Label;
 
 // The title ("Main"): a random tip and the version, the store account's login with its
 // anti-addiction check, and the way into play: the saved city, or a new one with or without
-// the tutorial. Also copies the save for a fault report, and leads to the credits.
+// the tutorial. Also opens the settings, copies the save for a fault report, and leads to the
+// credits.
 class Main final : public GamePanel {
 public:
     explicit Main(GameContext& context) : GamePanel(context) {}

@@ -11,6 +11,11 @@
 namespace qm::ui {
 namespace {
 
+bool EmailCharacter(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::string_view(".@_+-!#$%&'*/=?^`{|}~").find(c) != std::string_view::npos;
+}
+
 // Drops the last UTF-8 character.
 void PopCharacter(std::string& s) {
     while (!s.empty()) {
@@ -268,8 +273,15 @@ void TextInput::FocusChanged(Node& node, bool focused) {
 
 void TextInput::Insert(std::string_view typed) {
     std::string add;
+    bool at = text.find('@') != std::string::npos;
     for (const char c : typed) {
-        if (c != '\n' && c != '\r' && c != '\t') add += c;  // one line
+        if (c == '\n' || c == '\r' || c == '\t') continue;  // one line
+        if (email) {
+            // Bytes of a wide character are not ASCII and go with it.
+            if (!EmailCharacter(c) || (c == '@' && at)) continue;
+            at = at || c == '@';
+        }
+        add += c;
     }
     if (text.size() + add.size() > maxBytes) return;
     text += add;
@@ -300,19 +312,22 @@ void TextInput::Update(FrameContext& ctx, Node&) {
     blink_ += ctx.dt;
 }
 
+// A masked field shows a dot for each character, also of what is being composed.
+std::string TextInput::Shown(const std::string& typed) const {
+    if (!masked) return typed;
+    std::string dots;
+    for (std::size_t i = CharacterCount(typed); i > 0; --i)
+        dots += "•";
+    return dots;
+}
+
 // The typed text and what is being composed after it; returns where the caret goes.
 float TextInput::DrawTyped(DrawContext& ctx, const Rect& inner, const TextStyle& one) {
     const float o = ctx.opacity;
     SDL_Renderer* renderer = ctx.graphics.renderer();
     const float scale = ctx.graphics.pixelScale();
     float x = inner.x;
-    std::string shown = text;
-    if (masked) {
-        shown.clear();
-        for (std::size_t i = CharacterCount(text); i > 0; --i)
-            shown += "•";
-    }
-    textImage_.Update(renderer, ctx.fonts, shown, one, 0, scale);
+    textImage_.Update(renderer, ctx.fonts, Shown(text), one, 0, scale);
     // Keep the end of a long text in view.
     const float total = textImage_.width();
     if (total > inner.w * 0.9f) x = inner.x + inner.w * 0.9f - total;
@@ -323,7 +338,7 @@ float TextInput::DrawTyped(DrawContext& ctx, const Rect& inner, const TextStyle&
     }
     x += total;
     if (composition_.empty()) return x;
-    compositionImage_.Update(renderer, ctx.fonts, composition_, one, 0, scale);
+    compositionImage_.Update(renderer, ctx.fonts, Shown(composition_), one, 0, scale);
     if (!compositionImage_.texture()) return x;
     const Rect at =
         Aligned({x, inner.y, compositionImage_.width(), inner.h}, compositionImage_.width(),

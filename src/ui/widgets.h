@@ -145,6 +145,8 @@ public:
     std::string placeholder = "请输入...";
     std::size_t maxBytes = 256;
     bool masked = false;  // shows a dot for each character (passwords)
+    // Takes only what an e-mail address is written with: no blanks, no wide characters, one @.
+    bool email = false;
     std::function<void(const std::string&)> onChange;
     std::function<void(const std::string&)> onSubmit;
 
@@ -163,6 +165,7 @@ public:
 
 private:
     void Insert(std::string_view typed);
+    std::string Shown(const std::string& typed) const;
     float DrawTyped(DrawContext& ctx, const Rect& inner, const TextStyle& one);
     bool focused_ = false;
     std::string composition_;

@@ -12,6 +12,7 @@
 #include "managers/gui_manager.h"
 #include "managers/sound_manager.h"
 #include "managers/support.h"
+#include "screens/config_panel.h"
 #include "screens/game_context.h"
 #include "screens/scenes.h"
 #include "services/local_store.h"
@@ -54,6 +55,7 @@ public:
         support = std::make_unique<Support>(data->random());
         context.emplace(GameContext{d.ui(), *data, gui, *sound, *support, d.ui().theme(), store,
                                     storeSettings, video, backend, QM_CONTENT_DIR});
+        InstallSettingsPanel(*context);
     }
     ~GameWorld() override { d.ui().Shutdown(); }
     GameWorld(const GameWorld&) = delete;

@@ -343,6 +343,53 @@ TEST_F(Tree, TypingGoesToTheFocusedInputWithComposingAndPaste) {
     EXPECT_EQ(input.text, "李太白");
 }
 
+TEST_F(Tree, AnEmailInputTakesOnlyWhatAnAddressIsWrittenWith) {
+    Node& field = Root().Add("Field");
+    field.SetRect(100, 100, 300, 44);
+    auto& input = field.Attach<TextInput>();
+    input.email = true;
+    d.Frame();
+    d.Click(field);
+    d.Type("li bai@");
+    d.Type("诗");
+    d.Type("tang.cn@x");
+    EXPECT_EQ(input.text, "libai@tang.cnx");
+    d.ui().setClipboard("o'neil+1@a-b.org");
+    input.text.clear();
+    d.Key(SDLK_v, KMOD_LCTRL);
+    EXPECT_EQ(input.text, "o'neil+1@a-b.org");
+}
+
+// What a field looks like with a typed character and a composition after it.
+std::vector<Uint32> FieldPixels(test::UiDriver& d, Node& field, const std::string& composing) {
+    field.As<TextInput>()->text.clear();
+    d.Type("a");  // the caret's blink starts again, so every picture catches it alike
+    d.ui().TextComposing(composing, static_cast<int>(composing.size()));
+    d.Frame();
+    const SDL_Surface* s = d.window().surface();
+    const Rect r = field.rect();
+    std::vector<Uint32> pixels;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.Bottom()); ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        pixels.insert(pixels.end(), row + static_cast<int>(r.x), row + static_cast<int>(r.x + r.w));
+    }
+    return pixels;
+}
+
+TEST_F(Tree, AMaskedInputHidesWhatIsBeingComposedToo) {
+    Node& field = Root().Add("Field");
+    field.SetRect(100, 100, 300, 44);
+    auto& input = field.Attach<TextInput>();
+    d.Frame();
+    d.Click(field);
+    // Plain, the two compositions look different; masked, both are three dots.
+    EXPECT_NE(FieldPixels(d, field, "abc"), FieldPixels(d, field, "xyz"));
+    input.masked = true;
+    EXPECT_EQ(FieldPixels(d, field, "abc"), FieldPixels(d, field, "xyz"));
+    EXPECT_NE(FieldPixels(d, field, "abc"), FieldPixels(d, field, "ab"));
+}
+
 TEST_F(Tree, ASliderKeepsItsValueInItsRange) {
     Node& node = Root().Add("Slider");
     node.SetRect(100, 100, 300, 28);
