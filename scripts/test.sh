@@ -42,9 +42,10 @@ cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 echo "== clang-tidy"
-# The project's own sources, as the release build compiles them; the headers they include
-# are checked with them (.clang-tidy). The flags are g++'s: clang does not know all of them.
-git ls-files -co --exclude-standard -- 'src/*.cpp' 'tools/*.cpp' |
+# The game's, the tool's and the server's sources, as the release build compiles them; the
+# headers they include are checked with them (.clang-tidy). The flags are g++'s: clang does
+# not know all of them.
+git ls-files -co --exclude-standard -- 'src/*.cpp' 'tools/*.cpp' 'server/*.cpp' |
     xargs -P "$jobs" -n 1 clang-tidy -p build/release --quiet \
         --extra-arg=-Wno-unknown-warning-option 2> >(grep -v ' generated\.$' >&2)
 
