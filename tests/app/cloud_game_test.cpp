@@ -52,10 +52,10 @@ protected:
         return test::RunProgram(
             std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + QM_GAME_PATH,
             "--seed 5 --server " + server + (scene.empty() ? "" : " --scene " + scene) +
-                " --data-dir " + (dir / "data") + " --drive " + (dir / name));
+                " --data-dir " + (dir / data) + " --drive " + (dir / name));
     }
     ConfigData Settings() {
-        Result<ConfigData> settings = ReadSettingsFile(dir / "data/config.data");
+        Result<ConfigData> settings = ReadSettingsFile(dir / (data + "/config.data"));
         EXPECT_TRUE(settings) << settings.message();
         return settings ? *settings : ConfigData{};
     }
@@ -63,6 +63,7 @@ protected:
     std::string Count() { return std::to_string(++runs_); }
 
     test::ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    std::string data = "data";  // the game's data folder in dir
 
 private:
     int runs_ = 0;
@@ -113,6 +114,29 @@ TEST_F(CloudGame, SignUpOnTheTitleUploadThenLoadTheCloudCityBackInTheCity) {
     EXPECT_EQ(Settings().userToken, account.userToken);
     EXPECT_EQ(run.err.find(account.userToken), std::string::npos);
     EXPECT_EQ(run.err.find("bread and salt"), std::string::npos);
+
+    // Another install logs in to the same account and gets its cloud copy.
+    data = "other";
+    run = Play(server->url(), "",
+               "frames 2\n"
+               "click-node OpenConfig\n"
+               "click-node ConfigEmail\n"
+               "type \"wang@shan.cn\"\n"
+               "click-node ConfigPassword\n"
+               "type \"bread and salt\"\n"
+               "click-node ConfigLogin\n"
+               "wait \"碎星：0\"\n"
+               "dump " +
+                   (dir / "login.json") + "\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Text(Read("login.json"), {"ConfigName"}),
+              "昵称：佚名 (" + std::to_string(account.userID) + ")");
+    const ConfigData other = Settings();
+    EXPECT_EQ(other.userID, account.userID);
+    EXPECT_EQ(other.cloudSaveVer, 70);
+    ASSERT_TRUE(other.cloudSave);
+    EXPECT_EQ(json::parse(*other.cloudSave, nullptr, false)["time"], played["time"]);
+    EXPECT_NE(other.userToken, account.userToken);  // each login has a token of its own
 }
 
 // A token the server does not know (its database is new): on the title the account is
