@@ -37,10 +37,10 @@ TEST_F(SettingsSession, ALoginOnTheTitleThenAnUploadOfTheCityFile) {
     const test::ToolRun run = Play(
         "frames 2\nclick \"设置\"\nclick-node ConfigEmail\n"
         "type \"wang@shan.cn\"\nclick-node ConfigPassword\n"
-        "type \"pass word\"\nclick-node ConfigLogin\nframes 20000\n"
+        "type \"pass word\"\nclick-node ConfigLogin\nwait \"碎星：31\"\n"
         "dump " +
         (dir / "login.json") +
-        "\nclick-node ConfigUpload\nframes 20000\n"
+        "\nclick-node ConfigUpload\nwait \"存档上传成功\"\n"
         "dump " +
         (dir / "upload.json") + "\nquit\n");
     ASSERT_EQ(run.code, 0) << run.err;
