@@ -10,6 +10,7 @@
 #include "core/actions/trade.h"
 #include "core/actions/tutorial.h"
 #include "core/util/format.h"
+#include "core/util/numbers.h"
 
 namespace qm::tool {
 namespace {
@@ -124,9 +125,9 @@ bool Autoplay::TryBuild(SaveData& city, int type, std::string_view why) {
     for (const auto& [key, amount] : row.cost) {
         if (key == "money" || amount == 0) continue;
         const float missing = static_cast<float>(amount) - Stock(city, key);
-        if (missing <= 0) continue;
+        if (!(missing > 0)) continue;  // a NaN stock is not a shortage the market can fill
         lacking_.push_back(key);
-        const int units = static_cast<int>(std::ceil(missing));
+        const int units = TruncateToInt(std::ceil(missing));
         if (!actions::CanTrade(city, key) ||
             Limit(city, key) - Stock(city, key) < static_cast<float>(units)) {
             return false;
@@ -161,7 +162,7 @@ void Autoplay::SellSurplus(SaveData& city) {
         const float stock = Stock(city, key);
         // Food is kept; only what the full granary would spill goes.
         const float keep = limit * (std::string_view(key) == "bread" ? 0.97f : 0.9f);
-        const int units = std::min(100, static_cast<int>(stock - keep));
+        const int units = std::min(100, TruncateToInt(stock - keep));
         if (units < 1) continue;
         if (actions::Sell(city, key, units, "").done) Tell(Format("sell {0} {1}", units, key));
     }

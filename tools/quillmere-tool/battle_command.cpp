@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -234,7 +235,9 @@ void TakeSpoils(battle::Fight& fight, bool video, std::ostream* out) {
     if (out) {
         for (const battle::SpoilsCard& card : fight.cards) {
             *out << "card " << card.name << ": " << card.gift.key << " " << card.numberText;
-            *out << " -> " << static_cast<long long>(card.gift.bound * card.gift.number) << '\n';
+            // What the city is paid, in whole units; a table's Infinity or NaN shows as such.
+            *out << " -> " << FixedText(std::floor(card.gift.bound * card.gift.number) + 0.0f, 0)
+                 << '\n';
         }
     }
     fight.OnClickBackCity();

@@ -89,8 +89,8 @@ void Fight::Start() {
     host_.PlaySoundByScene("FightStart");
 
     hero = save_.Hero.getHeroBySlot(team.heroSlot);
-    // A dismissed leader or a damaged save: fight on with a leader who adds nothing.
-    if (!hero) log::Error(Format("远征队的英雄不存在：{0}", team.heroSlot));
+    // A dismissed leader (no slot) or a damaged save: fight on with a leader who adds nothing.
+    if (!hero && team.heroSlot != -1) log::Error(Format("远征队的英雄不存在：{0}", team.heroSlot));
     enemyHero.Reset(0, 0, excel.hero[0], services);
 
     ShellSort();
