@@ -267,8 +267,7 @@ void Main::OfferPreviousCity(const std::string& why, Step then, Step failed) {
         why +
             "\n\n好在前一次保存的城市还留着。要载入它吗？载入后，原来的存档文件会加上时间另存在"
             "旁边；选“放 弃”则什么都不改动。",
-        [this, then, failed] { RestorePreviousCity(then, failed); }, failed, "放 弃",
-        "载入前一次的城市");
+        [this, then, failed] { RestorePreviousCity(then, failed); }, failed, "放 弃", "载入旧城");
     if (!asked) failed();
 }
 
