@@ -236,12 +236,12 @@ void Main::ShowLoggedIn(const std::string& name) {
     account_->visible = true;
 }
 
-void Main::WithSave(Step then, Step failed) {
+void Main::WithSave(const Step& then, const Step& failed) {
     const bool existed = FileExists(game.data.cityFile());
     const std::filesystem::path previous = game.data.previousCityFile();
     const bool hasPrevious = !previous.empty() && FileExists(previous);
     if (!existed && hasPrevious) {
-        OfferPreviousCity("存档文件不见了。", std::move(then), std::move(failed));
+        OfferPreviousCity("存档文件不见了。", then, failed);
         return;
     }
     const Status loaded = game.data.LoadSave();
@@ -250,8 +250,8 @@ void Main::WithSave(Step then, Step failed) {
         return;
     }
     if (existed && hasPrevious) {
-        OfferPreviousCity(Format("存档文件读不出来。\n\n问题：{0}", loaded.message()),
-                          std::move(then), std::move(failed));
+        OfferPreviousCity(Format("存档文件读不出来。\n\n问题：{0}", loaded.message()), then,
+                          failed);
         return;
     }
     game.gui.SetAlert("存档无法使用",
@@ -261,7 +261,7 @@ void Main::WithSave(Step then, Step failed) {
     failed();
 }
 
-void Main::OfferPreviousCity(const std::string& why, Step then, Step failed) {
+void Main::OfferPreviousCity(const std::string& why, const Step& then, const Step& failed) {
     const bool asked = game.gui.SetConfirm(
         "存档无法使用",
         why +

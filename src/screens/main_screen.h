@@ -51,8 +51,8 @@ private:
     // read, or is missing while the previous city is kept, the player is offered that one;
     // otherwise, or when it is declined, an alert names the problem and `failed` runs.
     using Step = std::function<void()>;
-    void WithSave(Step then, Step failed);
-    void OfferPreviousCity(const std::string& why, Step then, Step failed);
+    void WithSave(const Step& then, const Step& failed);
+    void OfferPreviousCity(const std::string& why, const Step& then, const Step& failed);
     void RestorePreviousCity(const Step& then, const Step& failed);
     void OverwriteSave();
     void StartNewCity(bool tutorial);
