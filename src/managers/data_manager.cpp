@@ -196,10 +196,12 @@ Result<std::optional<std::filesystem::path>> DataManager::RestorePreviousCity() 
         keptAs = *aside;
         log::Warning("坏的存档已另存为：" + aside->string());
     }
+    SaveData current = std::move(Save);
     Save = std::move(city.value());
     PrepareLoadedCity(Save, nowVer);
     if (Status written = WriteCity(false); !written) {
         log::Error("上一份存档写入失败：" + written.message());
+        Save = std::move(current);
         // Put the broken file back: refused, the offer changes nothing.
         if (keptAs && std::rename(keptAs->c_str(), cityFile_.c_str()) != 0) {
             log::Error("坏的存档没能移回原处：" + keptAs->string());

@@ -101,8 +101,8 @@ public:
     Status InitSave();
     // Makes the previous city the current one and writes it as the city file; the city file
     // there (one that cannot be read) is moved aside first, named with the time. Returns where
-    // it went, or nothing when there was none. When the previous city cannot be read, nothing
-    // changes.
+    // it went, or nothing when there was none. When the previous city cannot be read or
+    // written, nothing changes.
     Result<std::optional<std::filesystem::path>> RestorePreviousCity();
     // true: writes the settings now; false: 2 seconds after the last such call.
     Status SaveConfig(bool isSave);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -173,6 +175,37 @@ TEST_F(CityFileKeeping, RestoringThePreviousCityMovesTheBrokenFileAside) {
     EXPECT_FLOAT_EQ(next->Save.human, 11);
     EXPECT_FLOAT_EQ(People(cityFile), 11);
     EXPECT_FLOAT_EQ(People(previousFile), 11);
+}
+
+TEST_F(CityFileKeeping, APreviousCityThatCannotBeWrittenChangesNothing) {
+    auto manager = Start();
+    ASSERT_TRUE(manager->InitSave());
+    manager->Save.human = 11;
+    ASSERT_TRUE(manager->StoreSave());
+    Put(cityFile, "broken");
+    manager->Save.human = 77;
+    Result<std::optional<fs::path>> restored = Error{"not run"};
+    {
+        // Writes past 64 bytes fail with EFBIG instead of killing the process.
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        auto* const handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old;
+        limit.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        restored = manager->RestorePreviousCity();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, handler);
+    }
+    ASSERT_FALSE(restored);
+    EXPECT_NE(restored.message().find("File too large"), std::string::npos) << restored.message();
+    EXPECT_EQ(Bytes(cityFile), "broken");
+    EXPECT_FLOAT_EQ(manager->Save.human, 77);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"config.data", "save.data", "save.data.previous"}));
 }
 
 TEST_F(CityFileKeeping, ABrokenPreviousCityChangesNothing) {
