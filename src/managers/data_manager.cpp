@@ -1,6 +1,7 @@
 #include "managers/data_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/io/files.h"
 #include "core/io/save_text.h"
@@ -29,6 +30,16 @@ ConfigData ReadSettingsAtStart(const std::filesystem::path& path, std::optional<
     return ConfigData{};
 }
 
+// A write killed halfway leaves its temporary file beside the one it was replacing.
+void RemoveStaleTemporaries(const DataManager::Options& options) {
+    std::vector<std::filesystem::path> files{options.settingsFile, options.cityFile};
+    if (!options.cityFile.empty()) files.push_back(PreviousCityFile(options.cityFile));
+    for (const std::filesystem::path& file : files) {
+        if (file.empty()) continue;
+        if (Status removed = RemoveStaleTemporary(file); !removed) log::Warning(removed.message());
+    }
+}
+
 }  // namespace
 
 DataManager::Options DataManager::Options::InDataDir(const std::filesystem::path& dir) {
@@ -40,6 +51,7 @@ DataManager::Options DataManager::Options::InDataDir(const std::filesystem::path
 
 Result<std::unique_ptr<DataManager>> DataManager::Create(Options options, Dialogs& dialogs,
                                                          AppControl& app) {
+    RemoveStaleTemporaries(options);
     std::optional<std::string> settingsError;
     std::optional<std::filesystem::path> settingsKeptAs;
     ConfigData settings = ReadSettingsAtStart(options.settingsFile, settingsError, settingsKeptAs);
@@ -103,7 +115,9 @@ void DataManager::Update(float dt, bool backPressed) {
     if (turn < 1) return;
     turn = 0;  // the excess is dropped: at most one day per frame
     ++daysRun_;
+    inDayStep_ = true;
     Save.NewDay();
+    inDayStep_ = false;
     Save.Hero.NewDay();
 }
 
@@ -132,9 +146,69 @@ Status DataManager::StoreSave() {
     log::Info("保存存档");
     if (cityFile_.empty()) return Status::Ok();
     Status written = CreateDirectories(cityFile_.parent_path());
-    if (written) written = WriteCityFile(cityFile_, Save, false);
+    if (written) written = WriteCity(false);
     if (!written) log::Error("存档写入失败：" + written.message());
+    if (inDayStep_) TellSaveFailure(written);
     return written;
+}
+
+Status DataManager::WriteCity(bool indented) {
+    // A file that changed since this run had it, or never read, may be broken: it must not
+    // push a good previous city out.
+    const bool keep = goodCityFile_ && VersionOf(cityFile_) == goodCityFile_;
+    Status written =
+        keep ? WriteCityFileKeepingPrevious(cityFile_, previousCityFile(), Save, indented)
+             : WriteCityFile(cityFile_, Save, indented);
+    if (written) {
+        goodCityFile_ = VersionOf(cityFile_);
+        saveFailureTold_ = false;
+    }
+    return written;
+}
+
+void DataManager::TellSaveFailure(const Status& written) {
+    if (written || saveFailureTold_) return;
+    saveFailureTold_ = true;
+    services_.dialogs.SetAlert(
+        "存档保存失败",
+        "城市没能存进存档文件，存档里还是上一次保存时的城市。请检查磁盘空间和存档文件夹，"
+        "之后的自动保存会继续尝试。\n\n问题：" +
+            written.message());
+}
+
+std::filesystem::path DataManager::previousCityFile() const {
+    return cityFile_.empty() ? std::filesystem::path() : PreviousCityFile(cityFile_);
+}
+
+Result<std::optional<std::filesystem::path>> DataManager::RestorePreviousCity() {
+    const std::filesystem::path previous = previousCityFile();
+    if (previous.empty()) return Error{"there is no city file"};
+    Result<SaveData> city = ReadCityFile(previous, services_);
+    if (!city) {
+        log::Error("上一份存档读取失败：" + city.message());
+        return city.error();
+    }
+    std::optional<std::filesystem::path> keptAs;
+    if (std::error_code ec;
+        std::filesystem::exists(std::filesystem::symlink_status(cityFile_, ec))) {
+        Result<std::filesystem::path> aside = MoveAside(cityFile_, LocalFileStamp());
+        if (!aside) return aside.error();
+        keptAs = *aside;
+        log::Warning("坏的存档已另存为：" + aside->string());
+    }
+    SaveData current = std::move(Save);
+    Save = std::move(city.value());
+    PrepareLoadedCity(Save, nowVer);
+    if (Status written = WriteCity(false); !written) {
+        log::Error("上一份存档写入失败：" + written.message());
+        Save = std::move(current);
+        // Put the broken file back: refused, the offer changes nothing.
+        if (keptAs && std::rename(keptAs->c_str(), cityFile_.c_str()) != 0) {
+            log::Error("坏的存档没能移回原处：" + keptAs->string());
+        }
+        return written.error();
+    }
+    return keptAs;
 }
 
 Status DataManager::LoadSave() {
@@ -143,6 +217,7 @@ Status DataManager::LoadSave() {
 }
 
 Status DataManager::LoadCityFrom(const std::filesystem::path& file) {
+    const std::optional<FileVersion> before = VersionOf(file);
     Result<SaveData> city = ReadCityFile(file, services_);
     if (!city) {
         log::Error("存档读取失败：" + city.message());
@@ -150,6 +225,8 @@ Status DataManager::LoadCityFrom(const std::filesystem::path& file) {
     }
     Save = std::move(city.value());
     PrepareLoadedCity(Save, nowVer);
+    // Changed while read: the text read may not be the file's, so it is not known good.
+    if (file == cityFile_) goodCityFile_ = before == VersionOf(file) ? before : std::nullopt;
     return Status::Ok();
 }
 
@@ -163,7 +240,7 @@ Status DataManager::InitSave() {
         result = WriteSettingsFile(settingsFile_, Config, true);
     }
     Save.ver = nowVer;
-    if (result && !cityFile_.empty()) result = WriteCityFile(cityFile_, Save, true);
+    if (result && !cityFile_.empty()) result = WriteCity(true);
     Save.Hero.RefreshHeroJob(Save);
     if (!result) log::Error("新存档写入失败：" + result.message());
     return result;

@@ -13,6 +13,7 @@
 #include "core/data/config_data.h"
 #include "core/data/save_data.h"
 #include "core/data/services.h"
+#include "core/io/files.h"
 #include "core/util/random.h"
 #include "core/util/result.h"
 #include "managers/live_instance.h"
@@ -83,7 +84,10 @@ public:
     // be written (none: it may).
     std::function<bool()> settleOnQuit;
 
-    // Writes the city file. A failure is logged and returned; the old file stays whole.
+    // Writes the city file. A failure is logged and returned; the old file stays whole. When
+    // the file it replaces is the one this run last read or wrote, that one is kept as the
+    // previous city first. A failed save of the day step is told to the player once, and
+    // again only after a later save succeeded.
     Status StoreSave() override;
     // From now on the city is never written: a made-up state (the test battle) must not
     // replace the player's city file.
@@ -95,6 +99,11 @@ public:
     Status LoadCityFrom(const std::filesystem::path& file);
     // A new city, written to the city file (and the settings, if they have no file yet).
     Status InitSave();
+    // Makes the previous city the current one and writes it as the city file; the city file
+    // there (one that cannot be read) is moved aside first, named with the time. Returns where
+    // it went, or nothing when there was none. When the previous city cannot be read or
+    // written, nothing changes.
+    Result<std::optional<std::filesystem::path>> RestorePreviousCity();
     // true: writes the settings now; false: 2 seconds after the last such call.
     Status SaveConfig(bool isSave);
     // Records the server choice; every choice is the one configured server.
@@ -126,6 +135,8 @@ public:
 
     const std::filesystem::path& cityFile() const { return cityFile_; }
     const std::filesystem::path& settingsFile() const { return settingsFile_; }
+    // The city before the last save of a city this run had read or written.
+    std::filesystem::path previousCityFile() const;
     Random& random() { return random_; }
     CoreServices& services() { return services_; }
     // Game days the clock has run.
@@ -145,6 +156,8 @@ private:
                          std::weak_ptr<const void> owner);
     static void Raise(Event& event);
     static std::size_t Live(const Event& event);
+    Status WriteCity(bool indented);
+    void TellSaveFailure(const Status& written);
 
     std::filesystem::path cityFile_;
     std::filesystem::path settingsFile_;
@@ -165,6 +178,11 @@ private:
     bool quitting_ = false;
     std::int64_t daysRun_ = 0;
     bool storeCity_ = true;
+    // The city file as this run last read or wrote it: only that file is kept as the previous
+    // city, never one that changed since (or could not be read).
+    std::optional<FileVersion> goodCityFile_;
+    bool inDayStep_ = false;        // the day step's save is the one the player is told about
+    bool saveFailureTold_ = false;  // until a save succeeds again
 
 public:
     const GlobalExcel& excel = excel_;

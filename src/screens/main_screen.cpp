@@ -236,25 +236,61 @@ void Main::ShowLoggedIn(const std::string& name) {
     account_->visible = true;
 }
 
-bool Main::LoadedSave() {
+void Main::WithSave(const Step& then, const Step& failed) {
     const bool existed = FileExists(game.data.cityFile());
+    const std::filesystem::path previous = game.data.previousCityFile();
+    const bool hasPrevious = !previous.empty() && FileExists(previous);
+    if (!existed && hasPrevious) {
+        OfferPreviousCity("存档文件不见了。", then, failed);
+        return;
+    }
     const Status loaded = game.data.LoadSave();
-    if (loaded) return true;
+    if (loaded) {
+        then();
+        return;
+    }
+    if (existed && hasPrevious) {
+        OfferPreviousCity(Format("存档文件读不出来。\n\n问题：{0}", loaded.message()), then,
+                          failed);
+        return;
+    }
     game.gui.SetAlert("存档无法使用",
                       Format(existed ? "存档文件读不出来。它原样留在原处，没有被改动。\n\n问题：{0}"
                                      : "新存档无法写入。\n\n问题：{0}",
                              loaded.message()));
-    return false;
+    failed();
+}
+
+void Main::OfferPreviousCity(const std::string& why, const Step& then, const Step& failed) {
+    const bool asked = game.gui.SetConfirm(
+        "存档无法使用",
+        why +
+            "\n\n好在前一次保存的城市还留着。要载入它吗？载入后，原来的存档文件会加上时间另存在"
+            "旁边；选“放 弃”则什么都不改动。",
+        [this, then, failed] { RestorePreviousCity(then, failed); }, failed, "放 弃", "载入旧城");
+    if (!asked) failed();
+}
+
+void Main::RestorePreviousCity(const Step& then, const Step& failed) {
+    const Result<std::optional<std::filesystem::path>> restored = game.data.RestorePreviousCity();
+    if (!restored) {
+        game.gui.SetAlert("存档无法使用",
+                          Format("前一次保存的城市也没能载入，存档文件都没有改动。\n\n问题：{0}",
+                                 restored.message()));
+        failed();
+        return;
+    }
+    then();
 }
 
 void Main::LoadGame() {
     info->text = "存档加载中";
-    if (!LoadedSave()) {
-        info->text = "存档加载失败";
-        return;
-    }
-    game.store.EnterPlay();
-    game.ui.LoadScene("City");
+    WithSave(
+        [this] {
+            game.store.EnterPlay();
+            game.ui.LoadScene("City");
+        },
+        [this] { info->text = "存档加载失败"; });
 }
 
 void Main::NewGame() {
@@ -287,17 +323,17 @@ void Main::StartNewCity(bool tutorial) {
 
 void Main::CopySaveData() {
     info->text = "有 Bug 对吗？！存档复制中";
-    if (!LoadedSave()) {
-        info->text = "存档复制失败";
-        return;
-    }
-    if (!game.ui.setClipboard) {
-        log::Warning("没有剪贴板，存档无法复制");
-        info->text = "存档复制失败：没有剪贴板";
-        return;
-    }
-    game.ui.setClipboard(CityText(game.data.Save, true));
-    info->text = "存档复制完毕，请发到论坛或者群里吧！";
+    WithSave(
+        [this] {
+            if (!game.ui.setClipboard) {
+                log::Warning("没有剪贴板，存档无法复制");
+                info->text = "存档复制失败：没有剪贴板";
+                return;
+            }
+            game.ui.setClipboard(CityText(game.data.Save, true));
+            info->text = "存档复制完毕，请发到论坛或者群里吧！";
+        },
+        [this] { info->text = "存档复制失败"; });
 }
 
 void Main::GotoCredits() {

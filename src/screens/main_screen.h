@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,13 @@ private:
     ui::Routine QueryProfile();
     ui::Routine QuickLogin();
     void ShowLoggedIn(const std::string& name);
-    // The city file into Save (a new city when there is none); false, with an alert naming
-    // the problem, when it cannot be read or written.
-    bool LoadedSave();
+    // The city file into Save (a new city when there is none), then `then`. When it cannot be
+    // read, or is missing while the previous city is kept, the player is offered that one;
+    // otherwise, or when it is declined, an alert names the problem and `failed` runs.
+    using Step = std::function<void()>;
+    void WithSave(const Step& then, const Step& failed);
+    void OfferPreviousCity(const std::string& why, const Step& then, const Step& failed);
+    void RestorePreviousCity(const Step& then, const Step& failed);
     void OverwriteSave();
     void StartNewCity(bool tutorial);
 

@@ -118,6 +118,24 @@ TEST_F(Tool, ShowRefusesWhatTheGameWouldRefuse) {
     EXPECT_TRUE(run.out.empty());
 }
 
+TEST_F(Tool, ShowOfABrokenCityNamesThePreviousCityWhichItReads) {
+    Write("save.data", "junk");
+    Outcome run = Exec("save show " + Path("save.data") + " --content " + Tables());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err.find("previous"), std::string::npos) << run.err;  // there is none yet
+    ASSERT_EQ(Exec("new-city --out " + Path("save.data.previous") + " --content " + Tables()).code,
+              0);
+    run = Exec("save show " + Path("save.data") + " --content " + Tables());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("bad header"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the previous city is kept in " + Path("save.data.previous")),
+              std::string::npos)
+        << run.err;
+    run = Exec("save show " + Path("save.data.previous") + " --content " + Tables());
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("\"ver\": 70,"), std::string::npos);
+}
+
 TEST_F(Tool, ShowSettingsHidesTheToken) {
     Write("config.data", EncodeStringStream(R"({"userToken": "abc123", "username": "甲"})"));
     const Outcome run = Exec("save show --settings " + Path("config.data"));

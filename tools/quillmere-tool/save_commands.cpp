@@ -69,7 +69,12 @@ int Show(const std::string& file, const std::string& tablesPath, bool settings) 
     Result<std::unique_ptr<TablesWorld>> world = LoadWorld(tablesPath, 0, false);
     if (!world) return Refuse(world.message());
     Result<SaveData> city = ReadCityFile(file, *(*world)->services);
-    if (!city) return Refuse(city.message());
+    if (!city) {
+        // The game keeps the city before the last save beside the city file.
+        const std::filesystem::path previous = PreviousCityFile(file);
+        if (!FileExists(previous)) return Refuse(city.message());
+        return Refuse(city.message() + "; the previous city is kept in " + previous.string());
+    }
     PrepareLoadedCity(*city, DataManager::nowVer);
     std::cout << CityText(*city, true) << '\n';
     return 0;
@@ -111,7 +116,9 @@ void AddSaveCommands(CLI::App& app, int* exitCode) {
     auto settings = std::make_shared<bool>(false);
     CLI::App* show = save->add_subcommand(
         "show", "Load a file as the game does and print the loaded record, indented");
-    show->add_option("FILE", *showFile, "save.data (or config.data with --settings)")->required();
+    show->add_option("FILE", *showFile,
+                     "save.data or save.data.previous (config.data with --settings)")
+        ->required();
     AddContentOption(show, *tables);
     show->add_flag("--settings", *settings, "the file is the settings, not a city");
     show->callback([=] { *exitCode = Show(*showFile, *tables, *settings); });

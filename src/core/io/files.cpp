@@ -128,27 +128,29 @@ Result<std::string> ReadFileBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
-Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
-                       FileAccess access) {
+namespace {
+
+std::filesystem::path TemporaryOf(const std::filesystem::path& path) {
     std::filesystem::path tmp = path;
     tmp += ".tmp";
-    const auto fail = [&](std::string_view step, int error) {
-        return Error{fmt::format("cannot write {}: {} {}: {}", path.string(), step, tmp.string(),
-                                 Reason(error))};
-    };
+    return tmp;
+}
 
+// Writes and syncs `tmp`; on failure it is gone again. Returns the failed step's errno.
+int WriteTemporary(const std::filesystem::path& tmp, std::string_view bytes, FileAccess access,
+                   const char*& step) {
     // A temporary file left by a crash keeps its old mode, and O_CREAT would not
     // change it; start from a fresh inode instead. O_EXCL also refuses a symlink.
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
-        return fail("removing the stale", errno);
-    }
+    step = "removing the stale";
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return errno;
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+    step = "creating";
     FileDescriptor fd(
         OpenRetrying(tmp.c_str(), O_CREAT | O_EXCL | O_TRUNC | O_WRONLY | O_CLOEXEC, mode));
-    if (!fd.valid()) return fail("creating", errno);
+    if (!fd.valid()) return errno;
 
     int error = WriteAll(fd.get(), bytes);
-    const char* step = "writing";
+    step = "writing";
     if (error == 0 && ::fsync(fd.get()) != 0) {
         error = errno;
         step = "syncing";
@@ -157,16 +159,90 @@ Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
         error = closeError;
         step = "closing";
     }
-    if (error == 0 && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = errno;
-        step = "renaming";
+    if (error != 0) RemoveTemporary(tmp);
+    return error;
+}
+
+// `previous` becomes what `path` holds now: a second name for the same file where the file
+// system allows it (nothing is copied, and `path` is never missing), else a copy.
+Status KeepAsPrevious(const std::filesystem::path& path, const std::filesystem::path& previous,
+                      FileAccess access) {
+    const std::filesystem::path tmp = TemporaryOf(previous);
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        return Error{fmt::format("cannot keep {} as {}: removing the stale {}: {}", path.string(),
+                                 previous.string(), tmp.string(), Reason(errno))};
     }
-    if (error != 0) {
+    if (::link(path.c_str(), tmp.c_str()) == 0) {
+        if (std::rename(tmp.c_str(), previous.c_str()) == 0) return Status::Ok();
+        const int error = errno;
         RemoveTemporary(tmp);
+        return Error{fmt::format("cannot keep {} as {}: renaming {}: {}", path.string(),
+                                 previous.string(), tmp.string(), Reason(error))};
+    }
+    log::Info(fmt::format("cannot link {} to {} ({}); copying it", path.string(), tmp.string(),
+                          Reason(errno)));
+    Result<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) return bytes.error();
+    return WriteFileAtomic(previous, *bytes, access);
+}
+
+Status ReplaceFile(const std::filesystem::path& path, const std::filesystem::path* previous,
+                   std::string_view bytes, FileAccess access) {
+    const std::filesystem::path tmp = TemporaryOf(path);
+    const auto fail = [&](std::string_view step, int error) {
+        return Error{fmt::format("cannot write {}: {} {}: {}", path.string(), step, tmp.string(),
+                                 Reason(error))};
+    };
+    const char* step = "";
+    if (const int error = WriteTemporary(tmp, bytes, access, step); error != 0) {
         return fail(step, error);
+    }
+    // Only once the new text is safely on disk: a failed write leaves both files as they were.
+    if (previous) {
+        if (Status kept = KeepAsPrevious(path, *previous, access); !kept) {
+            // The new text is whole; failing the save would lose it for an older backup.
+            log::Warning(kept.message());
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        RemoveTemporary(tmp);
+        return fail("renaming", error);
     }
     SyncFolder(FolderOf(path));
     return Status::Ok();
+}
+
+}  // namespace
+
+Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                       FileAccess access) {
+    return ReplaceFile(path, nullptr, bytes, access);
+}
+
+Status WriteFileKeepingPrevious(const std::filesystem::path& path,
+                                const std::filesystem::path& previous, std::string_view bytes,
+                                FileAccess access) {
+    return ReplaceFile(path, &previous, bytes, access);
+}
+
+Status RemoveStaleTemporary(const std::filesystem::path& path) {
+    const std::filesystem::path tmp = TemporaryOf(path);
+    if (::unlink(tmp.c_str()) == 0) {
+        log::Info("removed the temporary file of an interrupted write: " + tmp.string());
+        return Status::Ok();
+    }
+    if (errno == ENOENT) return Status::Ok();
+    return Error{fmt::format("cannot remove {}: {}", tmp.string(), Reason(errno))};
+}
+
+std::optional<FileVersion> VersionOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileVersion{
+        static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+        static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+        static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
 }
 
 Result<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view stamp) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,31 @@ Result<std::string> ReadFileBytes(const std::filesystem::path& path);
 // failure the old file is untouched and the temporary file is gone.
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                        FileAccess access);
+
+// Like WriteFileAtomic, but once the new bytes are on disk the file they replace is kept as
+// `previous` (linked, or copied where the folder cannot link), so `path` is never missing and
+// `previous` is always a whole file. Keeping it may fail on its own: that is only logged, the
+// new bytes still replace `path`.
+Status WriteFileKeepingPrevious(const std::filesystem::path& path,
+                                const std::filesystem::path& previous, std::string_view bytes,
+                                FileAccess access);
+
+// Removes the temporary file a write of `path` left when it was interrupted; fine when there
+// is none.
+Status RemoveStaleTemporary(const std::filesystem::path& path);
+
+// Which file a path names and which version of it: equal values mean the same file, not
+// written since (as far as its size and time tell).
+struct FileVersion {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+    bool operator==(const FileVersion&) const = default;
+};
+// Nothing for a path that is missing or not a regular file.
+std::optional<FileVersion> VersionOf(const std::filesystem::path& path);
 
 // Keeps a file that could not be read by renaming it to `path + ".broken-" +
 // stamp`, with "-2", "-3", ... appended if that name is taken. Returns the new path.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace qm {
 namespace {
@@ -21,9 +22,57 @@ std::string FloatText(F value) {
     return text;
 }
 
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The bytes of the well-formed sequence starting at s[i], or 0 when it is not one; then
+// `skip` is how many bytes one replacement character stands for (the lead and the
+// continuation bytes that followed it before the fault).
+std::size_t SequenceAt(std::string_view s, std::size_t i, std::size_t& skip) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    skip = 1;
+    if (lead < 0xC2 || lead > 0xF4)
+        return 0;  // a stray continuation, an overlong lead, past U+10FFFF
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::uint32_t code = lead & (0xFFu >> (length + 1));
+    std::size_t k = 1;
+    for (; k < length && i + k < s.size(); ++k) {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if (!IsContinuation(c)) break;
+        code = (code << 6) | (c & 0x3Fu);
+    }
+    skip = k;
+    if (k < length) return 0;  // cut short
+    if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return 0;
+    if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) return 0;
+    return length;
+}
+
+// The reader refuses a text that is not UTF-8, so a string that is not (a name cut in the
+// middle of a character) would make the whole city unreadable: each broken sequence is
+// written as U+FFFD instead.
+void AppendUtf8(std::string& out, std::string_view s, std::size_t& i) {
+    std::size_t skip = 1;
+    const std::size_t length = SequenceAt(s, i, skip);
+    if (length == 0) {
+        out += "\xEF\xBF\xBD";
+        i += skip;
+        return;
+    }
+    out.append(s.substr(i, length));
+    i += length;
+}
+
 void AppendEscaped(std::string& out, std::string_view s) {
     out += '"';
-    for (const char c : s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const char c = s[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            AppendUtf8(out, s, i);
+            continue;
+        }
+        ++i;
         switch (c) {
             case '"':
                 out += "\\\"";

@@ -8,7 +8,8 @@
 namespace qm {
 
 // Writes JSON text as the save files hold it: compact (no whitespace between tokens)
-// or indented (one member per line, two spaces per level, "key": value).
+// or indented (one member per line, two spaces per level, "key": value). Every string and
+// key comes out as UTF-8: a broken sequence is written as U+FFFD.
 class JsonWriter {
 public:
     explicit JsonWriter(bool indented = false) : indented_(indented) {}

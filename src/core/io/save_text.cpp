@@ -122,6 +122,19 @@ Status WriteCityFile(const std::filesystem::path& path, const SaveData& city, bo
     return WriteStreamFile(path, CityText(city, indented), FileAccess::Shared);
 }
 
+Status WriteCityFileKeepingPrevious(const std::filesystem::path& path,
+                                    const std::filesystem::path& previous, const SaveData& city,
+                                    bool indented) {
+    return WriteFileKeepingPrevious(path, previous, EncodeStringStream(CityText(city, indented)),
+                                    FileAccess::Shared);
+}
+
+std::filesystem::path PreviousCityFile(const std::filesystem::path& cityFile) {
+    std::filesystem::path previous = cityFile;
+    previous += ".previous";
+    return previous;
+}
+
 Status WriteSettingsFile(const std::filesystem::path& path, const ConfigData& config,
                          bool indented) {
     return WriteStreamFile(path, SettingsText(config, indented), FileAccess::OwnerOnly);

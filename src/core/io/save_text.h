@@ -29,6 +29,13 @@ Result<ConfigData> ReadSettingsText(std::string_view text);
 Result<SaveData> ReadCityFile(const std::filesystem::path& path, CoreServices& services);
 Result<ConfigData> ReadSettingsFile(const std::filesystem::path& path);
 Status WriteCityFile(const std::filesystem::path& path, const SaveData& city, bool indented);
+// As WriteCityFile, keeping the file it replaces as `previous` (see WriteFileKeepingPrevious).
+Status WriteCityFileKeepingPrevious(const std::filesystem::path& path,
+                                    const std::filesystem::path& previous, const SaveData& city,
+                                    bool indented);
+// Where the city before the last save is kept: beside the city file, named
+// `save.data.previous` for `save.data`.
+std::filesystem::path PreviousCityFile(const std::filesystem::path& cityFile);
 // Readable by its owner only: it holds the account's token.
 Status WriteSettingsFile(const std::filesystem::path& path, const ConfigData& config,
                          bool indented);
