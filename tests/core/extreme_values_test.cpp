@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/actions/adventure.h"
+#include "core/actions/tavern.h"
 #include "core/battle/fight.h"
 #include "core/io/json_value.h"
 #include "core/io/record_json.h"
@@ -303,6 +304,23 @@ TEST(ExtremeValues, WinsHoldAtTheMaximum) {
     ASSERT_TRUE(fight.SettleOnQuit());
     EXPECT_EQ(w.city.fightWin, INT_MAX);
     EXPECT_EQ(w.config.fightWin, INT_MAX);
+}
+
+TEST(ExtremeValues, DrawCountersHoldAtTheMaximum) {
+    test::TestWorld w;
+    SaveData city(w.services);
+    ConfigData config;
+    for (const actions::DrawKind kind : {actions::DrawKind::Normal, actions::DrawKind::Advert}) {
+        city.heroExtract = city.heroExtractByAD = INT_MAX;
+        config.heroExtract = config.heroExtractByAD = INT_MAX;
+        w.random.ints = {1, 0};  // a quality-1 hero, the first template of that quality
+        const actions::HeroDraw draw = actions::GetNewHero(city, config, kind, 1700000000);
+        EXPECT_NE(draw.slot, -1);
+        EXPECT_EQ(city.heroExtract, INT_MAX);
+        EXPECT_EQ(city.heroExtractByAD, INT_MAX);
+        EXPECT_EQ(config.heroExtract, INT_MAX);
+        EXPECT_EQ(config.heroExtractByAD, INT_MAX);
+    }
 }
 
 // The fixture tables with one edit.
