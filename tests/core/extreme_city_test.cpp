@@ -30,15 +30,23 @@ struct Leaf {
 void CollectNumbers(const Json& node, const std::string& path, const Json::json_pointer& at,
                     std::vector<Leaf>& out) {
     if (node.is_object()) {
-        for (const auto& [key, child] : node.items())
-            CollectNumbers(child, path.empty() ? key : path + "." + key, at / key, out);
+        for (const auto& [key, child] : node.items()) {
+            std::string member = path;
+            if (!member.empty()) member += '.';
+            member += key;
+            CollectNumbers(child, member, at / key, out);
+        }
     } else if (node.is_array()) {
         // The counters by type each feed their own rules; the entries of a history or a team
         // board all go through the same code, so the first two and the last stand for them.
         const bool byType = path == "building" || path == "armyInactive" || path == "armyActive";
         for (std::size_t i = 0; i < node.size(); ++i) {
             if (!byType && i > 1 && i + 1 < node.size()) continue;
-            CollectNumbers(node[i], path + "[" + std::to_string(i) + "]", at / i, out);
+            std::string entry = path;
+            entry += '[';
+            entry += std::to_string(i);
+            entry += ']';
+            CollectNumbers(node[i], entry, at / i, out);
         }
     } else if (node.is_number()) {
         out.push_back({path, at, node.is_number_integer()});
