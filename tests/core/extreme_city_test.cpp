@@ -53,7 +53,7 @@ void CollectNumbers(const Json& node, const std::string& path, const Json::json_
     }
 }
 
-// A city with something in every part: a hero leading a squad on a march, idle troops,
+// A busy city: a hero leading a squad on a march, idle troops,
 // a date that rolls the month and the year on the next day.
 std::string BusyCityText() {
     test::BattleWorld w;
