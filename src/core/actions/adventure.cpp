@@ -2,6 +2,7 @@
 
 #include "core/util/format.h"
 #include "core/util/log.h"
+#include "core/util/numbers.h"
 #include "core/util/utf8.h"
 
 namespace qm::actions {
@@ -28,8 +29,8 @@ TroopItem* CellOf(SaveData& city, int cell) {
 void Home(SaveData& city, int type) {
     if (!IsType(city, type)) return;
     const auto t = static_cast<std::size_t>(type);
-    city.armyInactive[t] += SquadSize(city);
-    city.armyActive[t] -= SquadSize(city);
+    city.armyInactive[t] = SaturatingAdd(city.armyInactive[t], SquadSize(city));
+    city.armyActive[t] = SaturatingSub(city.armyActive[t], SquadSize(city));
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ std::string TargetLine(std::string_view description) {
 
 int UnlockedTargets(const SaveData& city) {
     const int rows = static_cast<int>(city.services().excel.adventure.size());
-    return std::max(0, std::min(rows, city.adventure.lockID + 1));
+    return std::max(0, std::min(rows, SaturatingAdd(city.adventure.lockID, 1)));
 }
 
 bool CanDrawSquad(const SaveData& city, int type) {
@@ -80,8 +81,8 @@ bool PlaceSquad(SaveData& city, int cell, int type, const std::string& title) {
     if (!target || !CanDrawSquad(city, type)) return false;
     if (target->id != -1) Home(city, target->id);
     const auto t = static_cast<std::size_t>(type);
-    city.armyInactive[t] -= SquadSize(city);
-    city.armyActive[t] += SquadSize(city);
+    city.armyInactive[t] = SaturatingSub(city.armyInactive[t], SquadSize(city));
+    city.armyActive[t] = SaturatingAdd(city.armyActive[t], SquadSize(city));
     target->ResetValue(type, title, SquadSize(city));
     return true;
 }
@@ -148,7 +149,9 @@ int TeamStrength(const SaveData& city) {
     if (!team) return 0;
     int sum = 0;
     for (const TroopItem& cell : team->list) {
-        if (IsType(city, cell.id)) sum += city.armyData()[static_cast<std::size_t>(cell.id)].hp;
+        if (IsType(city, cell.id)) {
+            sum = SaturatingAdd(sum, city.armyData()[static_cast<std::size_t>(cell.id)].hp);
+        }
     }
     return sum;
 }

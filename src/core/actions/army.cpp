@@ -3,6 +3,7 @@
 #include "core/actions/stock.h"
 #include "core/util/format.h"
 #include "core/util/log.h"
+#include "core/util/numbers.h"
 
 namespace qm::actions {
 namespace {
@@ -93,7 +94,7 @@ EmployResult Employ(SaveData& city, int type, int number) {
     }
     city.armyShelter -= n;
     city.human -= static_cast<float>(n);
-    Idle(city, type) += n;
+    Idle(city, type) = SaturatingAdd(Idle(city, type), n);
     if (city.armyInactive[1] > 15) city.tutorialKey["TrainMilitia"] = true;
     city.services().host.RaiseDayEvent();
     result.kind = EmployResult::Kind::Recruited;
@@ -153,7 +154,7 @@ void Release(SaveData& city, int type, int number) {
     }
     city.human += static_cast<float>(n);
     Idle(city, type) -= n;
-    city.armyShelter += n;
+    city.armyShelter = SaturatingAdd(city.armyShelter, n);
 }
 
 }  // namespace qm::actions

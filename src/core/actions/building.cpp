@@ -6,6 +6,7 @@
 #include "core/actions/stock.h"
 #include "core/util/format.h"
 #include "core/util/log.h"
+#include "core/util/numbers.h"
 
 namespace qm::actions {
 namespace {
@@ -149,7 +150,7 @@ BuildResult Build(SaveData& city, int type) {
         if (amount != 0) city.resource[key] -= static_cast<float>(amount);
     }
     city.areaIdle -= static_cast<float>(row.areaOccupy);
-    Count(city, type) += 1;
+    Count(city, type) = SaturatingAdd(Count(city, type), 1);
     city.BuildingRefresh();
     city.services().host.RaiseDayEvent();
     // The tutorial asks for a fishery and the first farm, the first food store, the tavern.

@@ -1,10 +1,13 @@
 #include "core/actions/tavern.h"
 
+#include <algorithm>
+#include <climits>
 #include <limits>
 #include <vector>
 
 #include "core/util/format.h"
 #include "core/util/log.h"
+#include "core/util/numbers.h"
 #include "core/util/random.h"
 
 namespace qm::actions {
@@ -108,11 +111,11 @@ HeroDraw GetNewHero(SaveData& city, ConfigData& config, DrawKind kind, std::int6
         draw.settingsChanged = true;
     }
     if (kind == DrawKind::Normal) {
-        config.heroExtract += 1;
-        city.heroExtract += 1;
+        config.heroExtract = SaturatingAdd(config.heroExtract, 1);
+        city.heroExtract = SaturatingAdd(city.heroExtract, 1);
     } else {
-        config.heroExtractByAD += 1;
-        city.heroExtractByAD += 1;
+        config.heroExtractByAD = SaturatingAdd(config.heroExtractByAD, 1);
+        city.heroExtractByAD = SaturatingAdd(city.heroExtractByAD, 1);
     }
 
     draw.slot = roster.heroIdMax;
@@ -175,7 +178,8 @@ FireResult FireHero(SaveData& city, int slot) {
         result.poolFull = true;
         city.expPool = kExpPoolLimit;
     } else {
-        city.expPool = static_cast<int>(pool);
+        // A negative pool and level (a hand-edited save) end at the minimum, not wrapped.
+        city.expPool = static_cast<int>(std::max<std::int64_t>(pool, INT_MIN));
     }
     city.Hero.heroes.erase(slot);
     if (leads) team->second.heroSlot = -1;

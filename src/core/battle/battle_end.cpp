@@ -215,8 +215,8 @@ bool Fight::SettleOnQuit() {
 void Fight::PaySpoils() {
     if (paid_) return;
     paid_ = true;
-    config_.fightWin += 1;
-    save_.fightWin += 1;
+    config_.fightWin = SaturatingAdd(config_.fightWin, 1);
+    save_.fightWin = SaturatingAdd(save_.fightWin, 1);
     static constexpr const char* kGoods[] = {"money", "bread", "wood",  "stone",    "skin",
                                              "ore",   "iron",  "steel", "porcelain"};
     for (SpoilsCard& card : cards) {

@@ -7,6 +7,7 @@
 #include "core/battle/fight_state_move.h"
 #include "core/util/format.h"
 #include "core/util/log.h"
+#include "core/util/numbers.h"
 
 namespace qm::battle {
 namespace {
@@ -34,7 +35,7 @@ void FightArmyItem::ResetFighter(const std::string& picture, float maxHp,
     power = powerOrigin = static_cast<float>(config.power);
     speed = static_cast<float>(config.speed);
     hp = hpOrigin = static_cast<float>(config.hp);
-    barMax = static_cast<int>(std::ceil(hp));
+    barMax = TruncateToInt(std::ceil(hp));
     barValue = maxHp;
     path = picture;
 }

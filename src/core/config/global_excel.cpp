@@ -5,6 +5,7 @@
 #include "core/io/json_value.h"
 #include "core/io/record_json.h"
 #include "core/util/format.h"
+#include "core/util/numbers.h"
 #include "core/util/random.h"
 
 namespace qm {
@@ -19,10 +20,10 @@ CostMap CostToMap(const Cost& cost) {
 void AdventureItemFormat::RevertArmy(const std::vector<ArmyItemFormat>& enemy, Random& random) {
     int sum = 0;
     for (const auto& cell : armyList) {
-        if (cell.id != -1) sum += enemy[static_cast<std::size_t>(cell.id)].hp;
+        if (cell.id != -1) sum = SaturatingAdd(sum, enemy[static_cast<std::size_t>(cell.id)].hp);
     }
-    estimate = static_cast<int>(
-        random.Float(static_cast<float>(sum) * 0.8f, static_cast<float>(sum) * 1.2f));
+    estimate =
+        TruncateToInt(random.Float(static_cast<float>(sum) * 0.8f, static_cast<float>(sum) * 1.2f));
     description += Format("\n　　我军哨兵送来情报，敌人总血量约为：{0}。", estimate);
 }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "core/config/building_roles.h"
@@ -79,8 +80,28 @@ Status CheckHeroes(const std::vector<HeroItemFormat>& rows) {
     return Status::Ok();
 }
 
+// Spoils are paid as floats and shown as whole numbers; past a billion a float has long lost
+// its units, and NaN or an infinity would poison the store they are paid into.
+constexpr float kMaxSpoils = 1e9f;
+
+Status CheckGifts(const std::vector<Gift>& gifts, std::size_t row) {
+    for (std::size_t g = 0; g < gifts.size(); ++g) {
+        const std::pair<const char*, float> bounds[] = {{"minNumber", gifts[g].minNumber},
+                                                        {"maxNumber", gifts[g].maxNumber}};
+        for (const auto& [name, value] : bounds) {
+            if (!(std::fabs(value) <= kMaxSpoils)) {
+                return Error{Format(
+                    "adventure[{0}].gifts[{1}].{2}: {3} is outside -1000000000 to 1000000000", row,
+                    g, name, value)};
+            }
+        }
+    }
+    return Status::Ok();
+}
+
 Status CheckAdventures(const std::vector<AdventureItemFormat>& rows, std::size_t enemies) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (Status s = CheckGifts(rows[i].gifts, i); !s) return s;
         const auto& cells = rows[i].armyList;
         for (std::size_t c = 0; c < cells.size(); ++c) {
             const int id = cells[c].id;

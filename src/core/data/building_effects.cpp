@@ -35,7 +35,7 @@ void SaveData::BuildingRefresh() {
         places = SaturatingAdd(places, TruncateToInt(Effect(k, kMainEffect)));
     shelter = places;
 
-    int soldierPlaces = SaturatingAdd(resourceDefaultMax.get("armyShelter"), -troops);
+    int soldierPlaces = SaturatingSub(resourceDefaultMax.get("armyShelter"), troops);
     for (const int k : kGarrisons)
         soldierPlaces = SaturatingAdd(soldierPlaces, TruncateToInt(Effect(k, kMainEffect)));
     armyShelter = soldierPlaces;

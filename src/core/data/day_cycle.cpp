@@ -24,13 +24,14 @@ void SaveData::NewDay() {
     if (human < 0 || std::isnan(human)) human = 0;
 
     int& day = time["day"];
-    day += 1;
+    day = SaturatingAdd(day, 1);
     // Days 4, 7, …, 28 and the day that ends a month, which still reads 31 here.
     if (day % 3 == 1) static_cast<void>(services_->host.StoreSave());
     if (day > 30) MonthStart();
 
-    const int month = time.get("month");
-    const int numerator = 30 * month + time.get("day") - 90 * time.get("season") - 30;
+    // In long long: the load keeps the calendar in range, but a city built in code may not.
+    const long long numerator =
+        30LL * time.get("month") + time.get("day") - 90LL * time.get("season") - 30;
     seasonHappen = static_cast<float>(numerator) / 90;
 
     BuildingProduct();
@@ -46,10 +47,11 @@ void SaveData::NewDay() {
 void SaveData::MonthStart() {
     time["day"] = 1;
     int& month = time["month"];
-    month += 1;
+    month = SaturatingAdd(month, 1);
     if (month > 12) {
         month = 1;
-        time["year"] += 1;
+        int& year = time["year"];
+        year = SaturatingAdd(year, 1);
     }
     UpgradeSeason();
 

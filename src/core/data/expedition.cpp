@@ -1,6 +1,7 @@
 #include "core/data/save_data.h"
 #include "core/util/format.h"
 #include "core/util/log.h"
+#include "core/util/numbers.h"
 #include "core/util/random.h"
 #include "core/util/utf8.h"
 
@@ -21,7 +22,7 @@ void SaveData::AdventureRefresh() {
 
     // The messenger gains two units a day on a column that marches one.
     if (a.sentryAim != Aim::Empty) {
-        a.sentryDistance += 2;
+        a.sentryDistance = SaturatingAdd(a.sentryDistance, 2);
         if (a.sentryDistance >= a.nowDistance) {
             switch (a.sentryAim) {
                 case Aim::Back:
@@ -46,7 +47,7 @@ void SaveData::AdventureRefresh() {
         case March::Sleep:
             break;
         case March::Back:
-            a.nowDistance -= 1;
+            a.nowDistance = SaturatingSub(a.nowDistance, 1);
             if (a.nowDistance <= 0) {
                 a.adventureID = -1;
                 a.logs = Format("{0}年{1}月{2}日，部队撤退归乡……\n", time.get("year"),
@@ -55,7 +56,7 @@ void SaveData::AdventureRefresh() {
             }
             break;
         case March::Attack:
-            a.nowDistance += 1;
+            a.nowDistance = SaturatingAdd(a.nowDistance, 1);
             break;
         default:
             log::Error("已无效的部队状态。为保证士兵的生命安全，部队将进入撤退状态");

@@ -44,8 +44,8 @@ Hero& Hero::Reset(int templateId, int rosterSlot, const HeroItemFormat& heroExce
 void Hero::UpgradeLevel(const GlobalExcel& excel) {
     if (exp > expAim) {
         // 100 × 1.2^(level + 2), halves to even (the default rounding mode).
-        const double step = std::nearbyint(100.0 * std::pow(1.2, level + 2));
-        level += 1;
+        const double step = std::nearbyint(100.0 * std::pow(1.2, static_cast<double>(level) + 2));
+        level = SaturatingAdd(level, 1);
         expAim = SaturatingAdd(expAim, TruncateToInt(step));
     }
     const HeroItemFormat* t = TemplateOf(excel, id);
@@ -60,7 +60,7 @@ void Hero::UpgradeLevel(const GlobalExcel& excel) {
 
 void Hero::GotExp(int gained, bool formPool, SaveData& city) {
     exp = SaturatingAdd(exp, gained);
-    if (formPool) city.expPool = SaturatingAdd(city.expPool, -gained);
+    if (formPool) city.expPool = SaturatingSub(city.expPool, gained);
     UpgradeLevel(city.services().excel);
     city.services().dialogs.SetRemind("经验已获得！", 1.8f);
 }

@@ -1,6 +1,7 @@
 #include "core/config/dict_const.h"
 #include "core/data/save_data.h"
 #include "core/util/format.h"
+#include "core/util/numbers.h"
 #include "core/util/random.h"
 
 namespace qm {
@@ -13,7 +14,7 @@ constexpr std::size_t kHistoryKept = 47;
 void MarketPrice::UpgradeTurn(Random& random, const DictConst& constants) {
     if (!canTrade) return;
     const int waited = gap;
-    gap -= 1;
+    gap = SaturatingSub(gap, 1);
     if (waited > 0) return;
     gap = 2;
     NewPrice(random, constants);

@@ -9,14 +9,24 @@ bool FieldReader::ReadInteger(const JsonValue& json, std::int64_t& out, std::int
         return false;
     }
     const std::string& t = json.text;
+    const char* const first = t.data();
+    const char* const last = first + t.size();
     std::int64_t n = 0;
-    const auto res = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (res.ec != std::errc() || res.ptr != t.data() + t.size()) {
-        // Also take a whole value written as a float, such as 3.0 or 1e3.
+    const auto res = std::from_chars(first, last, n);
+    if (res.ec == std::errc::result_out_of_range && res.ptr == last) {
+        // Digits alone past the 64-bit range: read exactly, never rounded to a near value.
+        Fail("is " + t + ", outside " + std::to_string(lo) + " to " + std::to_string(hi));
+        return false;
+    }
+    if (res.ec != std::errc() || res.ptr != last) {
+        // Also take a whole value written as a float, such as 3.0 or 1e3. The upper bound is
+        // exclusive: hi + 1 is a power of two that a double holds exactly, while hi itself
+        // may round up to it (2^63 - 1 does).
         double d = 0;
-        const auto fres = std::from_chars(t.data(), t.data() + t.size(), d);
-        if (fres.ec != std::errc() || fres.ptr != t.data() + t.size() || std::trunc(d) != d ||
-            d < static_cast<double>(lo) || d > static_cast<double>(hi)) {
+        const auto fres = std::from_chars(first, last, d);
+        const double above = static_cast<double>(hi) + 1.0;
+        if (fres.ec != std::errc() || fres.ptr != last || std::trunc(d) != d ||
+            d < static_cast<double>(lo) || d >= above) {
             Fail("is " + t + ", not a whole number from " + std::to_string(lo) + " to " +
                  std::to_string(hi));
             return false;

@@ -1,5 +1,6 @@
 #include "core/io/save_text.h"
 
+#include "core/data/city_ranges.h"
 #include "core/io/files.h"
 #include "core/io/json_value.h"
 #include "core/io/nrbf_stream.h"
@@ -12,6 +13,7 @@ namespace {
 // What the rest of the game indexes by a saved number must exist; shorter team boards
 // (older or hand-edited saves) are filled up with empty cells.
 Status CheckLoadedCity(SaveData& city) {
+    if (Status ranges = CheckCityRanges(city); !ranges) return ranges;
     const GlobalExcel& excel = city.services().excel;
     for (auto& [name, team] : city.armyTeam) {
         if (team.list.size() > static_cast<std::size_t>(kTeamBoardCells)) {

@@ -29,4 +29,13 @@ inline int SaturatingAdd(int a, int b) {
     return static_cast<int>(sum);
 }
 
+// a - b for ints, held at the ends of the range; safe for b at the int minimum, whose
+// negation has no int.
+inline int SaturatingSub(int a, int b) {
+    const long long difference = static_cast<long long>(a) - b;
+    if (difference > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (difference < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(difference);
+}
+
 }  // namespace qm
