@@ -154,7 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoadCase{"NegativeBuilding", R"({"building": [0, 0, 0, -1]})", "building[3]"},
         LoadCase{"NegativeIdleTroops", R"({"armyInactive": [-2147483648]})", "armyInactive[0]"},
-        LoadCase{"NegativeActiveTroops", R"({"armyActive": [0, -1]})", "armyActive[1]"},
         LoadCase{"NegativeTeamCell",
                  R"({"armyTeam": {"adventure": {"list": [{"index": 0, "id": 0, "number": -5}]}}})",
                  "armyTeam.adventure.list[0].number"},

@@ -41,6 +41,8 @@ Status CheckCalendar(const OrderedMap<std::string, int>& time) {
     };
     static constexpr Range kRanges[] = {{"month", 1, 12}, {"season", 0, 3}, {"day", 1, 31}};
     for (const Range& r : kRanges) {
+        // A key the file lacks keeps the new city's value.
+        if (!time.contains(r.key)) continue;
         const int value = time.get(r.key);
         if (value < r.lo || value > r.hi) {
             return Error{Format("time.{0} is {1}, outside {2} to {3}", r.key, value, r.lo, r.hi)};
@@ -54,7 +56,9 @@ Status CheckCalendar(const OrderedMap<std::string, int>& time) {
 Status CheckCityRanges(const SaveData& city) {
     if (Status s = CheckCounts(city.building, "building"); !s) return s;
     if (Status s = CheckCounts(city.armyInactive, "armyInactive"); !s) return s;
-    if (Status s = CheckCounts(city.armyActive, "armyActive"); !s) return s;
+    // armyActive is not checked: the load counts it again from the team's cells, and a
+    // squad returned after a change of the squad size can leave it below zero in a city the
+    // game wrote itself.
     if (Status s = CheckTeamCells(city.armyTeam); !s) return s;
     return CheckCalendar(city.time);
 }
