@@ -35,7 +35,7 @@ protected:
     }
     // A file of that size that takes no disk space.
     fs::path Sparse(const char* name, off_t size) const {
-        const fs::path path = dir_ / name;
+        fs::path path = dir_ / name;
         const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
         EXPECT_GE(fd, 0);
         EXPECT_EQ(::ftruncate(fd, size), 0);
