@@ -26,6 +26,15 @@ std::string HeroText(std::int64_t heroes) {
     return text + "}}}";
 }
 
+// A large map, then many members that each merge a few keys into it again.
+std::string RepeatedMemberText(std::int64_t repeats) {
+    std::string text = ResourceText(50000);
+    text.pop_back();
+    for (std::int64_t i = 0; i < repeats; ++i)
+        text += R"(, "resource": {"again)" + std::to_string(i % 100) + R"(": 2.5})";
+    return text + "}";
+}
+
 void Load(benchmark::State& state, const std::string& text) {
     qm::test::TestWorld world;
     for (auto _ : state) {
@@ -55,5 +64,13 @@ BENCHMARK(LoadHeroes)
     ->Range(3000, 300000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+void LoadRepeatedMembers(benchmark::State& state) {
+    Load(state, RepeatedMemberText(state.range(0)));
+}
+BENCHMARK(LoadRepeatedMembers)
+    ->RangeMultiplier(10)
+    ->Range(100, 100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -250,28 +250,24 @@ private:
     template <class T>
     void ReadMap(const JsonValue& json, T& value) {
         if (!json.IsObject()) return Mismatch(json, "an object");
-        using Entry = typename T::value_type;
-        using Key = typename Entry::first_type;
-        std::vector<Entry> incoming;
-        incoming.reserve(json.members.size());
         for (const auto& [key, item] : json.members) {
             path_.push_back(key);
-            typename Entry::second_type fresh{};
+            typename std::decay_t<decltype(*value.begin())>::second_type fresh{};
             ReadValue(item, fresh);
             if (failed_) return;
+            using Key = typename std::decay_t<decltype(*value.begin())>::first_type;
             if constexpr (std::is_integral_v<Key>) {
                 Key k{};
                 const auto res = std::from_chars(key.data(), key.data() + key.size(), k);
                 if (res.ec != std::errc() || res.ptr != key.data() + key.size()) {
                     return Fail("is not a whole-number key");
                 }
-                incoming.emplace_back(k, std::move(fresh));
+                value.insert_or_assign(k, std::move(fresh));
             } else {
-                incoming.emplace_back(key, std::move(fresh));
+                value.insert_or_assign(key, std::move(fresh));
             }
             path_.pop_back();
         }
-        value.merge(std::move(incoming));
     }
 
     template <class T>

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kResourceKeys = 100000;
 constexpr int kHeroes = 20000;
+constexpr int kRepeats = kResourceKeys / 4;
 
 // The default city's first resource comes last in the text, so a merge that appended it
 // again, or lost its place, shows.
@@ -55,6 +56,29 @@ TEST(LargeCityLoad, KeepsEveryKeyInPlace) {
     EXPECT_EQ((heroes.end() - 1)->first, 0);
     ASSERT_TRUE(heroes.contains(1234));
     EXPECT_EQ(heroes.find(1234)->second.level, 1234 % 50);
+}
+
+// Each repeat of a member is merged in turn into a map that is large by then.
+TEST(LargeCityLoad, RepeatedMembersMergeInTurn) {
+    std::string text = R"({"resource": {)";
+    for (int i = 0; i < kResourceKeys / 2; ++i)
+        text += "\"k" + std::to_string(i) + "\": 1.0, ";
+    text += R"("k0": 3.0})";
+    for (int i = 0; i < kRepeats; ++i)
+        text +=
+            ", \"resource\": {\"r" + std::to_string(i % 1000) + "\": " + std::to_string(i) + "}";
+    text += "}";
+    test::TestWorld world;
+    const SaveData fresh(world.services);
+    const Result<SaveData> city = ReadCityText(text, world.services);
+    ASSERT_TRUE(city) << city.message();
+    const auto& resource = city->resource;
+    EXPECT_EQ(resource.size(), fresh.resource.size() + kResourceKeys / 2 + 1000);
+    EXPECT_EQ(resource.get("k0"), 3.0f);
+    // r999 came last at 24999; r0 first took 0, last 24000.
+    EXPECT_EQ((resource.end() - 1)->first, "r999");
+    EXPECT_EQ(resource.get("r999"), static_cast<float>(kRepeats - 1));
+    EXPECT_EQ(resource.get("r0"), static_cast<float>(kRepeats - 1000));
 }
 
 }  // namespace

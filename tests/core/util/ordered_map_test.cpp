@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,87 +12,108 @@
 namespace {
 
 using qm::test::PrintTo;
-using Map = qm::OrderedMap<std::string, int>;
-using Entries = std::vector<std::pair<std::string, int>>;
 
-Map Of(const Entries& entries) {
-    Map map;
-    for (const auto& [key, value] : entries)
-        map.insert_or_assign(key, value);
-    return map;
-}
-
-// What merge must match: insert_or_assign for each entry in turn.
-Map OneByOne(Map map, const Entries& incoming) {
-    for (const auto& [key, value] : incoming)
-        map.insert_or_assign(key, value);
-    return map;
-}
-
-Entries Contents(const Map& map) {
-    return Entries(map.begin(), map.end());
-}
-
-struct MergeCase {
-    const char* name;
-    Entries before;
-    Entries incoming;
-    Entries want;
+// The behaviour to keep: a plain list searched from the front.
+template <class K, class V>
+class ReferenceMap {
+public:
+    void Set(const K& key, const V& value) {
+        const auto it = Find(key);
+        if (it != entries.end()) {
+            it->second = value;
+        } else {
+            entries.emplace_back(key, value);
+        }
+    }
+    void Erase(const K& key) {
+        const auto it = Find(key);
+        if (it != entries.end()) entries.erase(it);
+    }
+    typename std::vector<std::pair<K, V>>::iterator Find(const K& key) {
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](const auto& e) { return e.first == key; });
+    }
+    std::vector<std::pair<K, V>> entries;
 };
 
-class OrderedMapMerge : public ::testing::TestWithParam<MergeCase> {};
+struct ChurnCase {
+    const char* name;
+    int keys;  // how many different keys the steps draw from
+    int steps;
+    int eraseOneIn;  // one step in this many erases
+};
 
-TEST_P(OrderedMapMerge, ActsAsInsertOrAssignInTurn) {
-    const MergeCase& c = GetParam();
-    Map map = Of(c.before);
-    map.merge(c.incoming);
-    EXPECT_EQ(Contents(map), c.want);
-    EXPECT_EQ(map, OneByOne(Of(c.before), c.incoming));
+class OrderedMapChurn : public ::testing::TestWithParam<ChurnCase> {};
+
+// Sets, reads and erases drawn from a fixed sequence, across the size where the index
+// starts and stops: after every step the map must hold what the plain list holds.
+TEST_P(OrderedMapChurn, MatchesAPlainList) {
+    const ChurnCase& c = GetParam();
+    qm::OrderedMap<std::string, int> map;
+    qm::OrderedMap<int, int> byNumber;
+    ReferenceMap<std::string, int> want;
+    std::uint32_t state = 12345;
+    const auto next = [&](int below) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(below));
+    };
+    for (int step = 0; step < c.steps; ++step) {
+        const int n = next(c.keys);
+        const std::string key = "k" + std::to_string(n);
+        if (next(c.eraseOneIn) == 0) {
+            EXPECT_EQ(map.erase(key), want.Find(key) != want.entries.end());
+            byNumber.erase(n);
+            want.Erase(key);
+        } else if (step % 3 == 0) {
+            map[key] = step;
+            byNumber[n] = step;
+            want.Set(key, step);
+        } else {
+            map.insert_or_assign(key, step);
+            byNumber.insert_or_assign(n, step);
+            want.Set(key, step);
+        }
+        const std::string probe = "k" + std::to_string(next(c.keys));
+        const auto found = want.Find(probe);
+        ASSERT_EQ(map.contains(probe), found != want.entries.end()) << "step " << step;
+        if (found != want.entries.end()) {
+            ASSERT_EQ(map.find(probe)->second, found->second);
+        }
+        ASSERT_EQ(map.size(), want.entries.size()) << "step " << step;
+    }
+    const std::vector<std::pair<std::string, int>> got(map.begin(), map.end());
+    EXPECT_EQ(got, want.entries);
+    ASSERT_EQ(byNumber.size(), want.entries.size());
+    auto number = byNumber.begin();
+    for (const auto& [key, value] : want.entries) {
+        EXPECT_EQ("k" + std::to_string(number->first), key);
+        EXPECT_EQ(number->second, value);
+        ++number;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Map, OrderedMapMerge,
-    ::testing::Values(MergeCase{"NothingIncoming", {{"b", 1}, {"a", 2}}, {}, {{"b", 1}, {"a", 2}}},
-                      MergeCase{"IntoEmptyKeepsTextOrder",
-                                {},
-                                {{"z", 1}, {"a", 2}, {"m", 3}},
-                                {{"z", 1}, {"a", 2}, {"m", 3}}},
-                      MergeCase{"KnownKeyKeepsItsPlace",
-                                {{"wood", 1}, {"food", 2}, {"gold", 3}},
-                                {{"gold", 30}, {"wood", 10}},
-                                {{"wood", 10}, {"food", 2}, {"gold", 30}}},
-                      MergeCase{"NewKeysGoAfterInTextOrder",
-                                {{"m", 1}},
-                                {{"z", 2}, {"m", 5}, {"a", 3}},
-                                {{"m", 5}, {"z", 2}, {"a", 3}}},
-                      MergeCase{"RepeatKeepsFirstPlaceLastValue",
-                                {{"k", 0}},
-                                {{"b", 1}, {"a", 2}, {"b", 3}, {"k", 4}, {"k", 5}, {"b", 6}},
-                                {{"k", 5}, {"b", 6}, {"a", 2}}}),
-    qm::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Map, OrderedMapChurn,
+                         ::testing::Values(ChurnCase{"StaysSmall", 20, 400, 4},
+                                           ChurnCase{"AroundTheIndexSize", 40, 2000, 3},
+                                           ChurnCase{"GrowsLarge", 3000, 6000, 50},
+                                           ChurnCase{"ShrinksAndGrowsAgain", 60, 4000, 2}),
+                         qm::test::CaseName());
 
-// Many keys, shuffled, half already present and a third repeated: the order and the
-// values must be exactly those of inserting one by one.
-TEST(OrderedMapMergeMany, MatchesInsertOrAssign) {
-    Entries before;
-    for (int i = 0; i < 2000; i += 2)
-        before.emplace_back("r" + std::to_string((i * 7919) % 2003), i);
-    Entries incoming;
-    for (int i = 0; i < 3000; ++i)
-        incoming.emplace_back("r" + std::to_string((i * 104729) % 2503), -i);
-    Map map = Of(before);
-    map.merge(incoming);
-    EXPECT_EQ(map, OneByOne(Of(before), incoming));
-}
-
-TEST(OrderedMapMergeMany, WorksOnWholeNumberKeys) {
-    qm::OrderedMap<int, std::string> map;
-    map.insert_or_assign(10, "ten");
-    map.insert_or_assign(2, "two");
-    map.merge({{9, "nine"}, {2, "TWO"}, {100, "hundred"}, {9, "NINE"}});
-    using IntEntries = std::vector<std::pair<int, std::string>>;
-    const IntEntries want = {{10, "ten"}, {2, "TWO"}, {9, "NINE"}, {100, "hundred"}};
-    EXPECT_EQ(IntEntries(map.begin(), map.end()), want);
+TEST(OrderedMapIndex, CopiesAndComparesByEntries) {
+    qm::OrderedMap<std::string, int> large;
+    for (int i = 0; i < 100; ++i)
+        large["k" + std::to_string(i)] = i;
+    qm::OrderedMap<std::string, int> copy = large;
+    copy.erase("k0");
+    copy["k0"] = 0;  // same entries, another order
+    EXPECT_NE(copy, large);
+    EXPECT_EQ(copy.begin()->first, "k1");
+    EXPECT_EQ(copy.find("k50")->second, 50);
+    EXPECT_EQ(large.find("k0"), large.begin());
+    copy.clear();
+    EXPECT_FALSE(copy.contains("k50"));
+    copy["k50"] = 1;
+    EXPECT_EQ(copy.size(), 1u);
 }
 
 }  // namespace
