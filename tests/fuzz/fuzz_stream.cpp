@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const std::string& text = *decoded;
-    const std::string encoded = qm::EncodeStringStream(text);
+    const std::string encoded = qm::EncodeStringStream(text).value();
     if (encoded != input) __builtin_trap();
     const auto again = qm::DecodeStringStream(encoded);
     if (!again.ok() || *again != text) __builtin_trap();

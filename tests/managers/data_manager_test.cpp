@@ -130,8 +130,8 @@ TEST_F(GameFiles, AnUnreadableCityFileIsLeftAloneAndReported) {
     auto manager = Start();
     ASSERT_TRUE(manager->InitSave());
     for (const std::string& bad :
-         {std::string("not a save"), EncodeStringStream(R"({"human": "many"})"),
-          EncodeStringStream("{\"human\": 3")}) {
+         {std::string("not a save"), EncodeStringStream(R"({"human": "many"})").value(),
+          EncodeStringStream("{\"human\": 3").value()}) {
         SCOPED_TRACE(bad);
         ASSERT_TRUE(WriteFileAtomic(manager->cityFile(), bad, FileAccess::Shared));
         manager->Save.human = 77;
@@ -184,7 +184,7 @@ TEST_F(GameFiles, SettingsAreWrittenCompactForTheOwnerOnly) {
 
 TEST_F(GameFiles, ABrokenSettingsFileIsMovedAsideAndDefaultsUsed) {
     ASSERT_TRUE(CreateDirectories(dir));
-    const std::string bad = EncodeStringStream(R"({"music": [1]})");
+    const std::string bad = EncodeStringStream(R"({"music": [1]})").value();
     ASSERT_TRUE(WriteFileAtomic(dir / "config.data", bad, FileAccess::OwnerOnly));
     test::LogCapture log;
     auto manager = Start();

@@ -86,7 +86,7 @@ TEST_F(Tool, EncodeAndDecodeKeepTheBytes) {
     ASSERT_EQ(Exec("save encode " + Path("t.json") + " " + Path("t.data")).code, 0);
     Result<std::string> bytes = ReadFileBytes(Path("t.data"));
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, EncodeStringStream(text));
+    EXPECT_EQ(*bytes, EncodeStringStream(text).value());
     EXPECT_EQ(Exec("save decode " + Path("t.data")).out, text);
 
     Write("bad.txt", "\xff\xfe");
@@ -110,7 +110,7 @@ TEST_F(Tool, ShowRefusesWhatTheGameWouldRefuse) {
     Outcome run = Exec("save show " + Path("junk.data") + " --content " + Tables());
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("bad header"), std::string::npos) << run.err;
-    Write("wrong.data", EncodeStringStream(R"({"building": 5})"));
+    Write("wrong.data", EncodeStringStream(R"({"building": 5})").value());
     run = Exec("save show " + Path("wrong.data") + " --content " + Tables());
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("building should be an array but is a number"), std::string::npos)
@@ -137,7 +137,8 @@ TEST_F(Tool, ShowOfABrokenCityNamesThePreviousCityWhichItReads) {
 }
 
 TEST_F(Tool, ShowSettingsHidesTheToken) {
-    Write("config.data", EncodeStringStream(R"({"userToken": "abc123", "username": "甲"})"));
+    Write("config.data",
+          EncodeStringStream(R"({"userToken": "abc123", "username": "甲"})").value());
     const Outcome run = Exec("save show --settings " + Path("config.data"));
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out.find("abc123"), std::string::npos);

@@ -49,7 +49,9 @@ int Encode(const std::string& textFile, const std::string& out) {
     if (!text) return Refuse(text.message());
     if (!IsValidUtf8(*text)) return Refuse(textFile + ": the text is not valid UTF-8");
     // It may be a settings text with an account token in it.
-    Status written = WriteFileAtomic(out, EncodeStringStream(*text), FileAccess::OwnerOnly);
+    Result<std::string> bytes = EncodeStringStream(*text);
+    if (!bytes) return Refuse(textFile + ": " + bytes.message());
+    Status written = WriteFileAtomic(out, *bytes, FileAccess::OwnerOnly);
     if (!written) return Refuse(written.message());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -89,6 +90,27 @@ void RemoveTemporary(const std::filesystem::path& tmp) {
     }
 }
 
+std::string NotRegularReason(mode_t mode) {
+    if (S_ISDIR(mode)) return Reason(EISDIR);
+    const char* kind = "a special file";
+    if (S_ISFIFO(mode)) {
+        kind = "a FIFO";
+    } else if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        kind = "a device";
+    } else if (S_ISSOCK(mode)) {
+        kind = "a socket";
+    }
+    return fmt::format("it is {}, not a regular file", kind);
+}
+
+std::string TooLargeReason(std::size_t maxBytes) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::string most = maxBytes % kMiB == 0 && maxBytes > 0
+                                 ? fmt::format("{} MiB", maxBytes / kMiB)
+                                 : fmt::format("{} bytes", maxBytes);
+    return fmt::format("it holds more than {}, the most a game file may have", most);
+}
+
 bool NameTaken(const std::filesystem::path& path, int& error) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) return true;
@@ -103,18 +125,26 @@ bool FileExists(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-Result<std::string> ReadFileBytes(const std::filesystem::path& path) {
-    const auto fail = [&](int error) {
-        return Error{fmt::format("cannot read {}: {}", path.string(), Reason(error))};
+Result<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes) {
+    const auto refuse = [&](const std::string& why) {
+        return Error{fmt::format("cannot read {}: {}", path.string(), why)};
     };
-    FileDescriptor fd(OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const auto fail = [&](int error) { return refuse(Reason(error)); };
+    // Checked before opening: opening a FIFO waits for a writer, and a device may act on it.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return fail(errno);
+    if (!S_ISREG(info.st_mode)) return refuse(NotRegularReason(info.st_mode));
+    // Non-blocking in case the name was swapped for a FIFO since; the descriptor is checked again.
+    FileDescriptor fd(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return fail(errno);
+    if (::fstat(fd.get(), &info) != 0) return fail(errno);
+    if (!S_ISREG(info.st_mode)) return refuse(NotRegularReason(info.st_mode));
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        return refuse(TooLargeReason(maxBytes));
+    }
 
     std::string bytes;
-    struct stat info {};
-    if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    }
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     while (true) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
@@ -123,6 +153,10 @@ Result<std::string> ReadFileBytes(const std::filesystem::path& path) {
             return fail(errno);
         }
         if (got == 0) break;
+        // The size can lie (a file still growing, or one the kernel makes up as it is read).
+        if (static_cast<std::size_t>(got) > maxBytes - bytes.size()) {
+            return refuse(TooLargeReason(maxBytes));
+        }
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes;

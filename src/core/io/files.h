@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,8 +21,14 @@ enum class FileAccess {
 // True for an existing regular file (symlinks followed); any error counts as no.
 bool FileExists(const std::filesystem::path& path);
 
-// The whole file. The error names the path and the system's reason.
-Result<std::string> ReadFileBytes(const std::filesystem::path& path);
+// No file the game reads comes near this; past it, something is wrong with the file.
+inline constexpr std::size_t kMaxReadFileBytes = std::size_t{64} << 20;
+
+// The whole file. The error names the path and the reason: the system's, or that the path
+// is not a regular file (a folder, FIFO or device: refused without blocking) or holds more
+// than maxBytes.
+Result<std::string> ReadFileBytes(const std::filesystem::path& path,
+                                  std::size_t maxBytes = kMaxReadFileBytes);
 
 // Writes `path + ".tmp"` in the same folder, syncs it, renames it over `path` and
 // syncs the folder, so `path` holds either the old bytes or all the new ones. On

@@ -20,6 +20,7 @@ constexpr std::int32_t kMajorVersion = 1;
 constexpr std::int32_t kMinorVersion = 0;
 constexpr std::size_t kHeaderSize = 17;
 constexpr std::size_t kMaxLengthBytes = 5;
+static_assert(kMaxStreamTextBytes == std::numeric_limits<std::int32_t>::max());
 
 void PutInt32(std::string& out, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
@@ -118,7 +119,7 @@ Result<std::uint64_t> ReadLength(std::string_view bytes, std::size_t& at) {
             break;
         }
     }
-    if (length > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+    if (length > kMaxStreamTextBytes) {
         return Error{fmt::format("bad length: {} at offset {} is above the int32 maximum", length,
                                  lengthAt)};
     }
@@ -144,7 +145,11 @@ Status CheckEndRecord(std::string_view bytes, std::size_t at) {
 
 }  // namespace
 
-std::string EncodeStringStream(std::string_view text) {
+Result<std::string> EncodeStringStream(std::string_view text) {
+    if (text.size() > kMaxStreamTextBytes) {
+        return Error{fmt::format("text too long: the text has {} bytes, a stream holds at most {}",
+                                 text.size(), kMaxStreamTextBytes)};
+    }
     std::string out;
     out.reserve(kHeaderSize + 1 + 4 + kMaxLengthBytes + text.size() + 1);
     out.push_back(static_cast<char>(kHeaderRecord));

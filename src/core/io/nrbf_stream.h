@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,12 @@ namespace qm {
 // .NET binary-formatter stream: a serialization header, one string record
 // (object id 1, 7-bit encoded byte length, UTF-8 bytes) and the end record.
 
-// The exact bytes of such a stream. `text` must be shorter than 2 GiB.
-std::string EncodeStringStream(std::string_view text);
+// The most text bytes a string record's length can say.
+inline constexpr std::size_t kMaxStreamTextBytes = 0x7FFFFFFF;
+
+// The exact bytes of such a stream. A text past kMaxStreamTextBytes is refused with
+// "text too long" and the details: no reader could take its stream back.
+Result<std::string> EncodeStringStream(std::string_view text);
 
 // The text inside a stream. Only the canonical form EncodeStringStream writes is
 // accepted; an error message starts with one of "bad header", "root is not a

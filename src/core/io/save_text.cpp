@@ -65,7 +65,9 @@ Status Merge(std::string_view text, T& record) {
 
 Status WriteStreamFile(const std::filesystem::path& path, std::string_view text,
                        FileAccess access) {
-    return WriteFileAtomic(path, EncodeStringStream(text), access);
+    Result<std::string> bytes = EncodeStringStream(text);
+    if (!bytes) return Error{"cannot write " + path.string() + ": " + bytes.message()};
+    return WriteFileAtomic(path, *bytes, access);
 }
 
 }  // namespace

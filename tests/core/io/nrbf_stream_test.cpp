@@ -31,7 +31,7 @@ const std::string kStringRecord = Bytes({0x06, 0x01, 0x00, 0x00, 0x00});  // obj
 TEST(StreamEncode, EmptyTextIsTwentyFourBytes) {
     const std::string want = kHeader + kStringRecord + Bytes({0x00, 0x0B});
     ASSERT_EQ(want.size(), 24u);
-    EXPECT_EQ(qm::EncodeStringStream(""), want);
+    EXPECT_EQ(qm::EncodeStringStream("").value(), want);
 }
 
 struct LengthCase {
@@ -45,7 +45,7 @@ class StreamLength : public ::testing::TestWithParam<LengthCase> {};
 TEST_P(StreamLength, PrefixIsSevenBitEncoded) {
     const std::string text(GetParam().size, 'j');
     const std::string want = kHeader + kStringRecord + GetParam().prefix + text + "\x0B";
-    const std::string got = qm::EncodeStringStream(text);
+    const std::string got = qm::EncodeStringStream(text).value();
     EXPECT_EQ(got, want);
     const auto decoded = qm::DecodeStringStream(got);
     ASSERT_TRUE(decoded.ok()) << decoded.message();
@@ -69,7 +69,7 @@ TEST(StreamRoundTrip, KeepsChineseTextByteForByte) {
              std::string(R"({"cityName":"青石镇","day":12,"日记":"商队带回了铁矿与💎"})"),
              std::string(3000, 'a') + "城墙",  // multi-byte characters across a long text
          }) {
-        const std::string stream = qm::EncodeStringStream(text);
+        const std::string stream = qm::EncodeStringStream(text).value();
         const auto decoded = qm::DecodeStringStream(stream);
         ASSERT_TRUE(decoded.ok()) << decoded.message();
         EXPECT_EQ(*decoded, text);
@@ -84,7 +84,7 @@ struct RejectCase {
 
 // A valid stream of "hi" with the bytes from `at` overwritten by `with`.
 std::string Hi() {
-    return qm::EncodeStringStream("hi");
+    return qm::EncodeStringStream("hi").value();
 }
 std::string Patched(std::size_t at, const std::string& with) {
     std::string s = Hi();
