@@ -129,8 +129,9 @@ Status WriteCityFile(const std::filesystem::path& path, const SaveData& city, bo
 Status WriteCityFileKeepingPrevious(const std::filesystem::path& path,
                                     const std::filesystem::path& previous, const SaveData& city,
                                     bool indented) {
-    return WriteFileKeepingPrevious(path, previous, EncodeStringStream(CityText(city, indented)),
-                                    FileAccess::Shared);
+    Result<std::string> bytes = EncodeStringStream(CityText(city, indented));
+    if (!bytes) return Error{"cannot write " + path.string() + ": " + bytes.message()};
+    return WriteFileKeepingPrevious(path, previous, *bytes, FileAccess::Shared);
 }
 
 std::filesystem::path PreviousCityFile(const std::filesystem::path& cityFile) {

@@ -66,7 +66,7 @@ TEST_P(WriterUtf8, EveryStringAndKeyReadsBack) {
         const std::string text = writer.Take();
         ASSERT_TRUE(IsValidUtf8(text)) << text;
         // The file's own reader: the stream refuses text that is not UTF-8.
-        const Result<std::string> stored = DecodeStringStream(EncodeStringStream(text));
+        const Result<std::string> stored = DecodeStringStream(EncodeStringStream(text).value());
         ASSERT_TRUE(stored) << stored.message();
         const Result<JsonValue> json = ParseJson(*stored);
         ASSERT_TRUE(json) << json.message();
@@ -105,7 +105,7 @@ TEST(WriterUtf8City, ACityWithBrokenTextsLoadsAgain) {
     city.adventure.logs = "远征日记\xE6\x97";  // cut inside 日
     city.chartDataMoney["8\xE6"] = 120;
     const std::string text = CityText(city, false);
-    const Result<std::string> stored = DecodeStringStream(EncodeStringStream(text));
+    const Result<std::string> stored = DecodeStringStream(EncodeStringStream(text).value());
     ASSERT_TRUE(stored) << stored.message();
     const Result<SaveData> read = ReadCityText(*stored, world.services);
     ASSERT_TRUE(read) << read.message();
