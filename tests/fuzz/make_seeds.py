@@ -23,18 +23,12 @@ INT_MIN = -(2**31)
 # A huge map stays small enough for a seed: the readers must take it in a moment, the city
 # reader, which merges every key into an ordered map, included.
 HUGE_KEYS = 10000
-HUGE_CITY_KEYS = 3000
+HUGE_CITY_KEYS = 10000
 
-# Seeds that find undefined behaviour in the core at once, or after a mutation or two (an
-# int64 one digit past its range); written only with --all, so that the fuzz tests pass
-# until the core holds against them.
-AWAITING_FIX = {
-    "fuzz_save_text/settings_int64_max.json",
-    "fuzz_save_text/settings_int64_min.json",
-    "fuzz_save_text/settings_past_int64_max.json",
-    "fuzz_save_text/settings_past_int64_min.json",
-    "fuzz_tables/hit_points_large.json",
-}
+# Seeds that find undefined behaviour in the core at once, or after a mutation or two;
+# written only with --all, so that the fuzz tests pass until the core holds against them.
+# None today: the int64 ends and the large hit points are read or refused cleanly.
+AWAITING_FIX: set[str] = set()
 
 # Numbers past the double range, kept as written (Python would read them as infinities).
 PAST_DOUBLE = "@1e400@"
