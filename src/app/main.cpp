@@ -7,7 +7,9 @@
 
 #include "app/drive_script.h"
 #include "app/game.h"
+#include "core/io/content_dir.h"
 #include "core/io/files.h"
+#include "core/util/log.h"
 
 namespace {
 
@@ -67,11 +69,12 @@ void AddServiceOptions(CLI::App& app, qm::GameOptions& options) {
 // Reads the command line and runs the game.
 int Run(int argc, char** argv) {
     qm::GameOptions options;
-    options.contentDir = QM_CONTENT_DIR;
     CLI::App app{"Quillmere: a city to govern."};
-    std::string dataDir, content, screenshot, drive;
+    std::string dataDir, content, contentDir, screenshot, drive;
     app.add_option("--data-dir", dataDir, "folder of the city's save and the settings");
-    app.add_option("--content", content, "the table file (default: content/tables.json)");
+    app.add_option("--content", content, "the table file (default: tables.json of the content)");
+    app.add_option("--content-dir", contentDir,
+                   "the content folder: tables, texts, art, sound (default: the installed one)");
     app.add_option("--server", options.serverAddress,
                    "base address of the cloud-save server (default http://127.0.0.1:8090/)")
         ->check([](const std::string& url) { return CheckServer(url); });
@@ -94,6 +97,14 @@ int Run(int argc, char** argv) {
         // --help is no error; a wrong command line is 2, as the tool has it.
         return app.exit(e) == 0 ? 0 : 2;
     }
+    qm::Result<std::filesystem::path> found =
+        qm::FindContentDir(qm::ProgramContentLookup(contentDir, QM_CONTENT_DIR));
+    if (!found) {
+        std::cerr << "quillmere: " << found.message() << '\n';
+        return 1;
+    }
+    options.contentDir = *found;
+    qm::log::Info("内容文件夹：" + options.contentDir.string());
     options.dataDir = dataDir;
     options.tablesFile = content;
     options.screenshot = screenshot;

@@ -1,5 +1,7 @@
 #include <iostream>
+#include <memory>
 
+#include "core/io/content_dir.h"
 #include "core/io/files.h"
 #include "tool.h"
 
@@ -48,13 +50,22 @@ Result<std::unique_ptr<DataManager>> StartManager(const std::string& tablesPath,
     return created;
 }
 
-std::string DefaultTablesPath() {
-    return QM_CONTENT_DIR "/tables.json";
+void AddContentDirOption(CLI::App* cmd, std::string& path) {
+    auto dir = std::make_shared<std::string>();
+    cmd->add_option("--content-dir", *dir, "the content folder (default: the installed one)");
+    // After parsing, so that --content-dir is known; a table file named outright wins.
+    cmd->parse_complete_callback([&path, dir] {
+        if (!path.empty()) return;
+        Result<std::filesystem::path> found =
+            FindContentDir(ProgramContentLookup(*dir, QM_CONTENT_DIR));
+        if (!found) throw CLI::ValidationError("--content-dir", found.message());
+        path = (*found / "tables.json").string();
+    });
 }
 
 void AddContentOption(CLI::App* cmd, std::string& path) {
-    path = DefaultTablesPath();
     cmd->add_option("--content", path, "the table file (default: the shipped content)");
+    AddContentDirOption(cmd, path);
 }
 
 std::string OneLine(std::string_view text) {

@@ -35,8 +35,8 @@ void AddContentCommands(CLI::App& app, int* exitCode) {
     auto path = std::make_shared<std::string>();
     CLI::App* check = content->add_subcommand(
         "check", "Load and derive a table file; print its row counts or its first error");
-    *path = DefaultTablesPath();
     check->add_option("TABLES", *path, "the table file (default: the shipped content)");
+    AddContentDirOption(check, *path);
     check->callback([=] { *exitCode = Check(*path); });
 }
 

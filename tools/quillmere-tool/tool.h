@@ -52,10 +52,11 @@ Result<std::unique_ptr<DataManager>> StartManager(const std::string& tablesPath,
                                                   const std::string& cityFile, Dialogs& dialogs,
                                                   AppControl& app);
 
-// The shipped table file, used when a command is given no --content.
-std::string DefaultTablesPath();
+// Adds "--content-dir DIR" to cmd: once cmd is parsed, an empty *path becomes the table file of
+// that folder, else of the shipped content (installed, or the build tree's).
+void AddContentDirOption(CLI::App* cmd, std::string& path);
 
-// Adds "--content TABLES" to cmd, defaulting *path to the shipped table file.
+// Adds "--content TABLES" and "--content-dir DIR" to cmd.
 void AddContentOption(CLI::App* cmd, std::string& path);
 
 // Keeps a pop-up's text on one line.
