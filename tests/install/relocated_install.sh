@@ -1,0 +1,67 @@
+#!/bin/bash
+# Installs into a temporary prefix, moves the prefix elsewhere and runs the installed game and
+# tool from there with the source tree's content out of reach: they must find their own.
+#
+#     relocated_install.sh BUILD_DIR
+set -euo pipefail
+
+build=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+cmake --install "$build" --prefix "$tmp/first" >"$tmp/install.log"
+mv "$tmp/first" "$tmp/moved"
+prefix=$tmp/moved
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+for file in bin/quillmere bin/quillmere-tool bin/quillmere-server \
+    share/quillmere/tables.json share/quillmere/tips.json share/quillmere/credits.txt \
+    share/quillmere/art/app/quillmere.svg share/quillmere/sound/click.txt \
+    share/applications/quillmere.desktop share/metainfo/quillmere.metainfo.xml \
+    share/icons/hicolor/scalable/apps/quillmere.svg share/icons/hicolor/48x48/apps/quillmere.png \
+    share/icons/hicolor/256x256/apps/quillmere.png share/quillmere/screenshots/main.png \
+    share/man/man6/quillmere.6 share/man/man6/quillmere-tool.6 \
+    share/man/man8/quillmere-server.8; do
+    [[ -s $prefix/$file ]] || fail "not installed: $file"
+done
+
+export QUILLMERE_NO_BUILD_TREE_CONTENT=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/data
+cd "$tmp"
+
+"$prefix/bin/quillmere" --data-dir "$tmp/data" --scene Main --frames 5 \
+    --screenshot "$tmp/main.png" >"$tmp/game.log" 2>&1 || {
+    cat "$tmp/game.log" >&2
+    fail "the installed game did not run"
+}
+[[ -s $tmp/main.png ]] || fail "no screenshot"
+grep -qF "$prefix/share/quillmere" "$tmp/game.log" || {
+    cat "$tmp/game.log" >&2
+    fail "the game's log does not name the installed content folder"
+}
+
+out=$("$prefix/bin/quillmere-tool" content check) || fail "content check failed: $out"
+[[ $out == ok:* ]] || fail "content check said: $out"
+
+# With nothing to find, both say so and stop.
+mkdir "$tmp/empty"
+cp "$prefix/bin/quillmere-tool" "$prefix/bin/quillmere" "$tmp/empty/"
+if err=$("$tmp/empty/quillmere-tool" content check 2>&1); then fail "tool ran without content"; fi
+[[ $err == *"no content folder found"* ]] || fail "tool said: $err"
+if err=$("$tmp/empty/quillmere" --data-dir "$tmp/data" --frames 1 2>&1); then
+    fail "game ran without content"
+fi
+[[ $err == *"no content folder found"* ]] || fail "game said: $err"
+
+# A folder named outright is used, and a wrong one is refused by name.
+out=$("$tmp/empty/quillmere-tool" content check --content-dir "$prefix/share/quillmere")
+[[ $out == ok:* ]] || fail "content check --content-dir said: $out"
+if err=$("$tmp/empty/quillmere-tool" content check --content-dir "$tmp/empty" 2>&1); then
+    fail "tool took a folder without tables"
+fi
+[[ $err == *"$tmp/empty holds no tables.json"* ]] || fail "tool said: $err"
+echo "ok"
