@@ -66,6 +66,19 @@ void AddServiceOptions(CLI::App& app, qm::GameOptions& options) {
         ->check(Digits(9, "ad slot code"));
 }
 
+// The content folder: the one named, else the installed one, else the build tree's.
+bool FindContent(const std::string& named, qm::GameOptions& options) {
+    qm::Result<std::filesystem::path> found =
+        qm::FindContentDir(qm::ProgramContentLookup(named, QM_CONTENT_DIR));
+    if (!found) {
+        std::cerr << "quillmere: " << found.message() << '\n';
+        return false;
+    }
+    options.contentDir = *found;
+    qm::log::Info("内容文件夹：" + options.contentDir.string());
+    return true;
+}
+
 // Reads the command line and runs the game.
 int Run(int argc, char** argv) {
     qm::GameOptions options;
@@ -97,14 +110,7 @@ int Run(int argc, char** argv) {
         // --help is no error; a wrong command line is 2, as the tool has it.
         return app.exit(e) == 0 ? 0 : 2;
     }
-    qm::Result<std::filesystem::path> found =
-        qm::FindContentDir(qm::ProgramContentLookup(contentDir, QM_CONTENT_DIR));
-    if (!found) {
-        std::cerr << "quillmere: " << found.message() << '\n';
-        return 1;
-    }
-    options.contentDir = *found;
-    qm::log::Info("内容文件夹：" + options.contentDir.string());
+    if (!FindContent(contentDir, options)) return 1;
     options.dataDir = dataDir;
     options.tablesFile = content;
     options.screenshot = screenshot;
