@@ -14,7 +14,8 @@ if [ "$mem_jobs" -ge 1 ] && [ "$mem_jobs" -lt "$jobs" ]; then jobs=$mem_jobs; fi
 
 echo "== formatting"
 mapfile -t sources < <(git ls-files -co --exclude-standard -- 'src/*.h' 'src/*.cpp' \
-    'tools/*.h' 'tools/*.cpp' 'tests/*.h' 'tests/*.cpp' 'server/*.h' 'server/*.cpp')
+    'tools/*.h' 'tools/*.cpp' 'tests/*.h' 'tests/*.cpp' 'server/*.h' 'server/*.cpp' \
+    'packaging/*.cpp')
 if [ ${#sources[@]} -gt 0 ]; then
     clang-format --dry-run --Werror "${sources[@]}"
 fi
@@ -45,7 +46,7 @@ echo "== clang-tidy"
 # The game's, the tool's and the server's sources, as the release build compiles them; the
 # headers they include are checked with them (.clang-tidy). The flags are g++'s: clang does
 # not know all of them.
-git ls-files -co --exclude-standard -- 'src/*.cpp' 'tools/*.cpp' 'server/*.cpp' |
+git ls-files -co --exclude-standard -- 'src/*.cpp' 'tools/*.cpp' 'server/*.cpp' 'packaging/*.cpp' |
     xargs -P "$jobs" -n 1 clang-tidy -p build/release --quiet \
         --extra-arg=-Wno-unknown-warning-option 2> >(grep -v ' generated\.$' >&2)
 
