@@ -12,6 +12,7 @@
 #include "core/actions/trade.h"
 #include "core/io/save_text.h"
 #include "support/battle_world.h"
+#include "support/json_numbers.h"
 
 // Every number a city saves, one at a time, at the ends of its range: the load refuses it
 // naming that very field, or the days, the buttons and the next save run on it, and what
@@ -21,36 +22,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct Leaf {
-    std::string path;  // as the loader names it: members joined by '.', entries as [i]
-    Json::json_pointer pointer;
-    bool whole;
-};
+using Leaf = test::NumberLeaf;
 
-void CollectNumbers(const Json& node, const std::string& path, const Json::json_pointer& at,
-                    std::vector<Leaf>& out) {
-    if (node.is_object()) {
-        for (const auto& [key, child] : node.items()) {
-            std::string member = path;
-            if (!member.empty()) member += '.';
-            member += key;
-            CollectNumbers(child, member, at / key, out);
-        }
-    } else if (node.is_array()) {
-        // The counters by type each feed their own rules; the entries of a history or a team
-        // board all go through the same code, so the first two and the last stand for them.
-        const bool byType = path == "building" || path == "armyInactive" || path == "armyActive";
-        for (std::size_t i = 0; i < node.size(); ++i) {
-            if (!byType && i > 1 && i + 1 < node.size()) continue;
-            std::string entry = path;
-            entry += '[';
-            entry += std::to_string(i);
-            entry += ']';
-            CollectNumbers(node[i], entry, at / i, out);
-        }
-    } else if (node.is_number()) {
-        out.push_back({path, at, node.is_number_integer()});
-    }
+// The counters by type each feed their own rules; the entries of a history or a team board all
+// go through the same code, so the first two and the last stand for them.
+bool SampledEntry(const std::string& path, std::size_t i, std::size_t size) {
+    const bool byType = path == "building" || path == "armyInactive" || path == "armyActive";
+    return byType || i <= 1 || i + 1 == size;
 }
 
 // A busy city: a hero leading a squad on a march, idle troops,
@@ -86,7 +64,7 @@ void Play(SaveData& city) {
 TEST(ExtremeCity, EveryNumberAtItsEndsIsRefusedByNameOrRuns) {
     const Json base = Json::parse(BusyCityText());
     std::vector<Leaf> leaves;
-    CollectNumbers(base, "", Json::json_pointer(), leaves);
+    test::CollectNumbers(base, "", Json::json_pointer(), leaves, SampledEntry);
     ASSERT_GT(leaves.size(), 100u);
     const test::LogCapture quiet;
 

@@ -10,6 +10,7 @@
 #include "core/actions/building.h"
 #include "core/battle/fight.h"
 #include "support/battle_world.h"
+#include "support/json_numbers.h"
 
 // Every number of the table file, one at a time, at the ends of its range: the tables are
 // refused naming that field, or a city's days, its buttons and a battle run on them. The
@@ -19,33 +20,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct Leaf {
-    std::string path;
-    Json::json_pointer pointer;
-    bool whole;
-};
-
-void CollectNumbers(const Json& node, const std::string& path, const Json::json_pointer& at,
-                    std::vector<Leaf>& out) {
-    if (node.is_object()) {
-        for (const auto& [key, child] : node.items()) {
-            std::string member = path;
-            if (!member.empty()) member += '.';
-            member += key;
-            CollectNumbers(child, member, at / key, out);
-        }
-    } else if (node.is_array()) {
-        for (std::size_t i = 0; i < node.size(); ++i) {
-            std::string entry = path;
-            entry += '[';
-            entry += std::to_string(i);
-            entry += ']';
-            CollectNumbers(node[i], entry, at / i, out);
-        }
-    } else if (node.is_number()) {
-        out.push_back({path, at, node.is_number_integer()});
-    }
-}
+using Leaf = test::NumberLeaf;
 
 // A city on these tables: its days, each building and troop type, a battle's first seconds.
 void Play(const GlobalExcel& tables) {
@@ -91,7 +66,7 @@ TEST_P(ExtremeTables, EveryNumberAtItsEndsIsRefusedByNameOrRuns) {
     const std::string table = GetParam();
     ASSERT_TRUE(base.contains(table));
     std::vector<Leaf> leaves;
-    CollectNumbers(base[table], table, Json::json_pointer() / table, leaves);
+    test::CollectNumbers(base[table], table, Json::json_pointer() / table, leaves);
     ASSERT_FALSE(leaves.empty());
     const test::LogCapture quiet;
 
