@@ -13,6 +13,8 @@ packages=(
     libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev
     # the cloud-save server's tests start a throwaway cluster of their own
     postgresql
+    # the Debian packages: CPack names the libraries through dpkg-shlibdeps and file
+    file lintian
 )
 
 missing=()

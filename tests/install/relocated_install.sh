@@ -24,10 +24,16 @@ for file in bin/quillmere bin/quillmere-tool bin/quillmere-server \
     share/applications/quillmere.desktop share/metainfo/quillmere.metainfo.xml \
     share/icons/hicolor/scalable/apps/quillmere.svg share/icons/hicolor/48x48/apps/quillmere.png \
     share/icons/hicolor/256x256/apps/quillmere.png share/quillmere/screenshots/main.png \
-    share/man/man6/quillmere.6 share/man/man6/quillmere-tool.6 \
-    share/man/man8/quillmere-server.8; do
+    share/man/man6/quillmere.6.gz share/man/man6/quillmere-tool.6.gz \
+    share/man/man8/quillmere-server.8.gz; do
     [[ -s $prefix/$file ]] || fail "not installed: $file"
 done
+# What only the Debian packages carry stays out of a plain install.
+for file in lib/systemd share/doc/quillmere/copyright; do
+    [[ ! -e $prefix/$file ]] || fail "installed outside a package: $file"
+done
+grep -qF "<image>file://$tmp/first/share/quillmere/screenshots/main.png</image>" \
+    "$prefix/share/metainfo/quillmere.metainfo.xml" || fail "the metainfo names another screenshot"
 
 export QUILLMERE_NO_BUILD_TREE_CONTENT=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/data
