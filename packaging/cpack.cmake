@@ -5,7 +5,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmere)
 set(CPACK_PACKAGE_VENDOR "the Quillmere team")
-set(CPACK_PACKAGE_CONTACT "the Quillmere team <team@quillmere.org>")
+set(CPACK_PACKAGE_CONTACT "${QM_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 # The install scripts see the prefix the package installs to, so that the metainfo names the
 # screenshot where it will be.
