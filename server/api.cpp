@@ -1,8 +1,11 @@
 #include "server/api.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <optional>
+
+#include <fmt/format.h>
 
 #include "core/io/api_records.h"
 #include "core/io/json_writer.h"
@@ -139,6 +142,20 @@ Api::Api(Store& store, ApiOptions options) : store_(store), options_(std::move(o
     }
 }
 
+void Api::PruneNowAndThen(UnixSeconds now) {
+    UnixSeconds last = lastPrune_.load();
+    if (last != 0 && now - last < std::max(options_.attemptWindowSeconds, 1)) return;
+    if (!lastPrune_.compare_exchange_strong(last, now)) return;
+    // A failure only delays the pruning: the login goes on, and the next window tries again.
+    auto pruned = store_.Prune(now, options_.attemptWindowSeconds);
+    if (!pruned) {
+        log::Error("pruning the database failed: " + pruned.message());
+    } else if (pruned->tokens > 0 || pruned->attempts > 0) {
+        log::Info(fmt::format("pruned {} expired tokens and {} ended login-attempt counts",
+                              pruned->tokens, pruned->attempts));
+    }
+}
+
 UnixSeconds Api::Now() const {
     if (options_.clock) return options_.clock();
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -240,6 +257,7 @@ ApiResponse Api::Login(const Form& form, const std::string& clientAddress) {
 
     // Counted before the password is looked at, so guessing costs an attempt either way.
     const UnixSeconds now = Now();
+    PruneNowAndThen(now);
     const std::string emailKey = "email:" + email;
     auto byEmail = store_.CountAttempt(emailKey, now, options_.attemptWindowSeconds);
     if (!byEmail) return Fail(byEmail.error());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -63,6 +64,8 @@ private:
     ApiResponse CloudSave(const ApiRequest& request, const Form& form);
 
     UnixSeconds Now() const;
+    // Prunes the store at most once per attempt window, on whichever login comes first.
+    void PruneNowAndThen(UnixSeconds now);
     Result<std::string> IssueToken(std::int64_t accountId);
     // The account the request's bearer token names, or the 401 (or 500) to answer.
     std::variant<Account, ApiResponse> Authorize(const ApiRequest& request);
@@ -70,6 +73,7 @@ private:
     Store& store_;
     ApiOptions options_;
     std::string dummyHash_;  // verified against for unknown e-mails, so both take as long
+    std::atomic<UnixSeconds> lastPrune_{0};
 };
 
 }  // namespace qm::server

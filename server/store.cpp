@@ -9,6 +9,11 @@ constexpr int kPostgresPoolSize = 8;
 
 }  // namespace
 
+UnixSeconds AttemptWindowStart(UnixSeconds now, int windowSeconds) {
+    const UnixSeconds window = windowSeconds > 0 ? windowSeconds : 1;
+    return now - (((now % window) + window) % window);
+}
+
 Result<std::unique_ptr<Store>> OpenStore(std::string_view db) {
     constexpr std::string_view kSqlite = "sqlite:";
     if (db.starts_with(kSqlite)) {

@@ -29,6 +29,12 @@ struct CloudSave {
     std::string updatedTime;  // "YYYY-MM-DD HH:MM:SS", UTC
 };
 
+// What Store::Prune removed.
+struct Pruned {
+    std::int64_t tokens = 0;    // expired tokens
+    std::int64_t attempts = 0;  // attempt counts of windows that have ended
+};
+
 // Every piece of the server's state: accounts, tokens, saves and the login attempts, so that
 // several server processes can share one database. Each call is one transaction; every
 // implementation is safe to call from many request threads at once. Errors are the database's
@@ -62,7 +68,16 @@ public:
     virtual Result<int> CountAttempt(std::string_view key, UnixSeconds now, int windowSeconds) = 0;
     // Forgets key's attempts (after a successful login, for its e-mail).
     virtual Status ClearAttempts(std::string_view key) = 0;
+
+    // Forgets, for every account and key, what can no longer count: the tokens expired by now
+    // and the attempt counts of windows that ended before now's. Without it, tokens of accounts
+    // that never log in again and the counts of keys never seen again would stay for good.
+    virtual Result<Pruned> Prune(UnixSeconds now, int windowSeconds) = 0;
 };
+
+// The start of the fixed window of windowSeconds (taken as 1 when less) that now falls in,
+// also before 1970.
+UnixSeconds AttemptWindowStart(UnixSeconds now, int windowSeconds);
 
 // Opens (and migrates to the current schema) the store a --db value names:
 // "sqlite:PATH" or "postgresql://..." / "postgres://..." (a libpq connection URI).

@@ -78,6 +78,7 @@ enum class Op {
     StoreSave,
     CountAttempt,
     ClearAttempts,
+    Prune,
 };
 
 struct Statement {
@@ -122,6 +123,11 @@ constexpr std::array kStatements = {
               "RETURNING count",
               false},
     Statement{Op::ClearAttempts, "clear_attempts", "DELETE FROM login_attempts WHERE key = $1",
+              true},
+    Statement{Op::Prune, "prune",
+              "WITH t AS (DELETE FROM tokens WHERE expires <= $1 RETURNING 1), "
+              "a AS (DELETE FROM login_attempts WHERE window_start < $2 RETURNING 1) "
+              "SELECT (SELECT count(*) FROM t), (SELECT count(*) FROM a)",
               true},
 };
 
@@ -212,12 +218,6 @@ std::string UtcText(UnixSeconds now) {
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", static_cast<int>(date.year()),
                        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                        clock.hours().count(), clock.minutes().count(), clock.seconds().count());
-}
-
-// The start of the fixed window of windowSeconds that now falls in, also before 1970.
-UnixSeconds WindowStart(UnixSeconds now, int windowSeconds) {
-    const UnixSeconds remainder = now % windowSeconds;
-    return remainder < 0 ? now - remainder - windowSeconds : now - remainder;
 }
 
 Connection Connect(const std::string& uri) {
@@ -400,8 +400,9 @@ public:
         if (windowSeconds <= 0) {
             return Error{fmt::format("login attempts: a window of {} seconds", windowSeconds)};
         }
-        auto result = Run(Op::CountAttempt,
-                          {std::string(key), std::to_string(WindowStart(now, windowSeconds))});
+        auto result =
+            Run(Op::CountAttempt,
+                {std::string(key), std::to_string(AttemptWindowStart(now, windowSeconds))});
         if (!result) return result.error();
         if (PQntuples(result->get()) != 1) return Error{"PostgreSQL: count_attempt: no count"};
         return ParseNumber<int>(result->get(), 0, 0);
@@ -410,6 +411,18 @@ public:
     Status ClearAttempts(std::string_view key) override {
         auto result = Run(Op::ClearAttempts, {std::string(key)});
         return result ? Status() : Status(result.error());
+    }
+
+    Result<Pruned> Prune(UnixSeconds now, int windowSeconds) override {
+        auto result = Run(Op::Prune, {std::to_string(now),
+                                      std::to_string(AttemptWindowStart(now, windowSeconds))});
+        if (!result) return result.error();
+        if (PQntuples(result->get()) != 1) return Error{"PostgreSQL: prune: no counts"};
+        auto tokens = ParseNumber<std::int64_t>(result->get(), 0, 0);
+        if (!tokens) return tokens.error();
+        auto attempts = ParseNumber<std::int64_t>(result->get(), 0, 1);
+        if (!attempts) return attempts.error();
+        return Pruned{*tokens, *attempts};
     }
 
 private:

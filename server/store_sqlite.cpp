@@ -240,8 +240,7 @@ public:
 
     Result<int> CountAttempt(std::string_view key, UnixSeconds now, int windowSeconds) override {
         const Held c = Writer();
-        const UnixSeconds window = windowSeconds > 0 ? windowSeconds : 1;
-        const UnixSeconds start = now - (((now % window) + window) % window);
+        const UnixSeconds start = AttemptWindowStart(now, windowSeconds);
         auto q = c->Prepare(
             "INSERT INTO login_attempts (key, window_start, count) VALUES (?1, ?2, 1) "
             "ON CONFLICT (key) DO UPDATE SET "
@@ -263,6 +262,26 @@ public:
         if (!q) return q.error();
         (*q)->Bind(1, key);
         return Done(**q);
+    }
+
+    Result<Pruned> Prune(UnixSeconds now, int windowSeconds) override {
+        const Held c = Writer();
+        sqlite3* db = c->db.get();
+        if (Status begun = Exec(db, "BEGIN IMMEDIATE"); !begun) return begun.error();
+        Pruned pruned;
+        auto tokens = Delete(*c.connection, "DELETE FROM tokens WHERE expires <= ?1", now);
+        if (tokens) pruned.tokens = *tokens;
+        auto attempts =
+            tokens ? Delete(*c.connection, "DELETE FROM login_attempts WHERE window_start < ?1",
+                            AttemptWindowStart(now, windowSeconds))
+                   : Result<std::int64_t>(tokens.error());
+        if (attempts) pruned.attempts = *attempts;
+        Status done = attempts ? Exec(db, "COMMIT") : Status(attempts.error());
+        if (!done) {
+            (void)Exec(db, "ROLLBACK");
+            return done.error();
+        }
+        return pruned;
     }
 
 private:
@@ -304,6 +323,15 @@ private:
         auto row = q.Step();
         if (!row) return row.error();
         return Status::Ok();
+    }
+
+    // Runs a DELETE of one bound value and answers the rows it removed.
+    static Result<std::int64_t> Delete(Connection& c, const char* sql, std::int64_t value) {
+        auto q = c.Prepare(sql);
+        if (!q) return q.error();
+        (*q)->Bind(1, value);
+        if (Status done = Done(**q); !done) return done.error();
+        return std::int64_t{sqlite3_changes(c.db.get())};
     }
 
     std::vector<std::unique_ptr<Connection>> pool_;

@@ -88,6 +88,38 @@ TEST(Refusals, TokensExpireAndLoginIssuesAFreshOne) {
     EXPECT_EQ(StatusOf(client.Get("/cloud/saved?v=70", Bearer(second))), 401);
 }
 
+TEST(Refusals, LoginsPruneEveryonesExpiredTokensAndOldAttemptsOncePerWindow) {
+    Clock clock;
+    ApiOptions options = clock.Options();
+    options.tokenDays = 1;
+    TestServer server(options);
+    auto client = server.Client();
+    const std::string bens = SignUp(client, "ben@example.com");
+    ASSERT_FALSE(bens.empty());
+    ASSERT_FALSE(SignUp(client, "ann@example.com").empty());
+    EXPECT_EQ(StatusOf(Login(client, "ghost@example.com")), 403);
+
+    // Ann's login also forgets Ben's expired token and the ghost's count.
+    *clock.now = kStart + 2 * kDay;
+    ASSERT_EQ(StatusOf(Login(client, "ann@example.com")), 200);
+    const auto stale = server.store().AccountByToken(TokenHash(bens), kStart);
+    ASSERT_TRUE(stale);
+    EXPECT_FALSE(*stale) << "Ben's expired token is still stored";
+    auto left = server.store().Prune(*clock.now, options.attemptWindowSeconds);
+    ASSERT_TRUE(left) << left.message();
+    EXPECT_EQ(left->tokens, 0);
+    EXPECT_EQ(left->attempts, 0) << "the ghost's old count is still stored";
+
+    // Within the same window a login leaves pruning alone.
+    const Account ben = **server.store().FindByEmail("ben@example.com");
+    ASSERT_TRUE(server.store().AddToken(ben.id, "expired-again", kStart).ok());
+    *clock.now += options.attemptWindowSeconds - 1;
+    ASSERT_EQ(StatusOf(Login(client, "ann@example.com")), 200);
+    auto waiting = server.store().Prune(*clock.now, options.attemptWindowSeconds);
+    ASSERT_TRUE(waiting) << waiting.message();
+    EXPECT_EQ(waiting->tokens, 1);
+}
+
 // ---- 403 -------------------------------------------------------------------------------
 
 struct ForbiddenCase {

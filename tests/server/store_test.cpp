@@ -267,6 +267,40 @@ TEST_P(StoreContract, CountsAttemptsPerKeyAndWindow) {
     EXPECT_EQ(*untouched, 2) << "clearing one key cleared another";
 }
 
+TEST_P(StoreContract, PruningForgetsExpiredTokensAndEndedWindowsOfEveryoneOnly) {
+    const Account a = MakeAccount(*store_, "a@example.com");
+    const Account b = MakeAccount(*store_, "b@example.com");
+    ASSERT_TRUE(store_->AddToken(a.id, "a-expired", 1000).ok());
+    ASSERT_TRUE(store_->AddToken(b.id, "b-expired", 900).ok());
+    ASSERT_TRUE(store_->AddToken(b.id, "b-live", 1001).ok());
+    // Windows of 60 seconds; at 1000 the current one is [960, 1020).
+    ASSERT_TRUE(store_->CountAttempt("email:gone@example.com", 100, 60).ok());
+    ASSERT_TRUE(store_->CountAttempt("addr:10.0.0.9", 959, 60).ok());
+    ASSERT_TRUE(store_->CountAttempt("addr:127.0.0.1", 960, 60).ok());
+
+    auto pruned = store_->Prune(1000, 60);
+    ASSERT_TRUE(pruned.ok()) << pruned.message();
+    EXPECT_EQ(pruned->tokens, 2);
+    EXPECT_EQ(pruned->attempts, 2);
+
+    // Asked at time 0 a pruned token would still be valid, so only its absence fails it.
+    for (const auto& [hash, wantId] :
+         {std::pair{"a-expired", std::int64_t{0}}, std::pair{"b-expired", std::int64_t{0}},
+          std::pair{"b-live", b.id}}) {
+        auto account = store_->AccountByToken(hash, 0);
+        ASSERT_TRUE(account.ok()) << account.message();
+        EXPECT_EQ(account->has_value() ? (*account)->id : 0, wantId) << hash;
+    }
+    auto current = store_->CountAttempt("addr:127.0.0.1", 1019, 60);
+    ASSERT_TRUE(current.ok()) << current.message();
+    EXPECT_EQ(*current, 2) << "the current window's count was pruned";
+
+    auto again = store_->Prune(1000, 60);
+    ASSERT_TRUE(again.ok()) << again.message();
+    EXPECT_EQ(again->tokens, 0);
+    EXPECT_EQ(again->attempts, 0);
+}
+
 TEST_P(StoreContract, ReopeningKeepsEverything) {
     const Account a = MakeAccount(*store_, "a@example.com");
     ASSERT_TRUE(store_->AddToken(a.id, "token", 5000).ok());
