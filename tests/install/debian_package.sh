@@ -4,6 +4,7 @@
 #
 #     debian_package.sh BUILD_DIR
 set -euo pipefail
+source "$(dirname "$0")/installed.sh"
 
 build=$1
 tmp=$(mktemp -d)
@@ -13,11 +14,6 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 || {
     cat "$tmp/cpack.log" >&2
@@ -52,22 +48,9 @@ root=$tmp/root
 dpkg -x "$game" "$root"
 dpkg -x "$server" "$root"
 
-export QUILLMERE_NO_BUILD_TREE_CONTENT=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/data
-cd "$tmp"
-
-"$root/usr/games/quillmere" --data-dir "$tmp/data" --scene Main --frames 5 \
-    --screenshot "$tmp/main.png" >"$tmp/game.log" 2>&1 || {
-    cat "$tmp/game.log" >&2
-    fail "the packaged game did not run"
-}
-[[ -s $tmp/main.png ]] || fail "no screenshot"
-grep -qF "$root/usr/share/quillmere" "$tmp/game.log" || {
-    cat "$tmp/game.log" >&2
-    fail "the game's log does not name the packaged content folder"
-}
-out=$("$root/usr/games/quillmere-tool" content check) || fail "content check failed: $out"
-[[ $out == ok:* ]] || fail "content check said: $out"
+isolate "$tmp"
+run_installed "$root/usr/games/quillmere" "$root/usr/games/quillmere-tool" \
+    "$root/usr/share/quillmere" "$tmp"
 grep -qF "file:///usr/share/quillmere/screenshots/main.png" \
     "$root/usr/share/metainfo/quillmere.metainfo.xml" || fail "the metainfo's screenshot"
 [[ -s $root/usr/share/quillmere/screenshots/main.png ]] || fail "no screenshot in the package"

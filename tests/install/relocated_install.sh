@@ -4,6 +4,7 @@
 #
 #     relocated_install.sh BUILD_DIR
 set -euo pipefail
+source "$(dirname "$0")/installed.sh"
 
 build=$1
 tmp=$(mktemp -d)
@@ -12,11 +13,6 @@ trap 'rm -rf "$tmp"' EXIT
 cmake --install "$build" --prefix "$tmp/first" >"$tmp/install.log"
 mv "$tmp/first" "$tmp/moved"
 prefix=$tmp/moved
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 for file in bin/quillmere bin/quillmere-tool bin/quillmere-server \
     share/quillmere/tables.json share/quillmere/tips.json share/quillmere/credits.txt \
@@ -35,23 +31,8 @@ done
 grep -qF "<image>file://$tmp/first/share/quillmere/screenshots/main.png</image>" \
     "$prefix/share/metainfo/quillmere.metainfo.xml" || fail "the metainfo names another screenshot"
 
-export QUILLMERE_NO_BUILD_TREE_CONTENT=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/data
-cd "$tmp"
-
-"$prefix/bin/quillmere" --data-dir "$tmp/data" --scene Main --frames 5 \
-    --screenshot "$tmp/main.png" >"$tmp/game.log" 2>&1 || {
-    cat "$tmp/game.log" >&2
-    fail "the installed game did not run"
-}
-[[ -s $tmp/main.png ]] || fail "no screenshot"
-grep -qF "$prefix/share/quillmere" "$tmp/game.log" || {
-    cat "$tmp/game.log" >&2
-    fail "the game's log does not name the installed content folder"
-}
-
-out=$("$prefix/bin/quillmere-tool" content check) || fail "content check failed: $out"
-[[ $out == ok:* ]] || fail "content check said: $out"
+isolate "$tmp"
+run_installed "$prefix/bin/quillmere" "$prefix/bin/quillmere-tool" "$prefix/share/quillmere" "$tmp"
 
 # With nothing to find, both say so and stop.
 mkdir "$tmp/empty"
