@@ -47,6 +47,10 @@ std::filesystem::path LocalStore::FileIn(const std::filesystem::path& dataDir) {
 
 void LocalStore::Init(const StoreClientOptions& options) {
     initialised_ = true;
+    // A write killed halfway left its temporary file beside the profile.
+    if (!file_.empty()) {
+        if (Status removed = RemoveStaleTemporary(file_); !removed) log::Warning(removed.message());
+    }
     // The token is a secret and stays out of the log.
     log::Info(fmt::format("商店账号服务已就绪（本地、离线）：客户端 {}，服务器 {}",
                           OrUnset(options.clientId), OrUnset(options.serverHost)));

@@ -158,6 +158,20 @@ TEST_F(Store, EnteringPlayIsRecordedAndTheCheckReportsPlayAllowedLater) {
     EXPECT_TRUE(record->name.empty());  // nobody logged in for it
 }
 
+TEST_F(Store, ItsStartRemovesWhatAnInterruptedWriteLeftAndKeepsTheProfile) {
+    ASSERT_TRUE(LogIn(store, "城主")->value().ok());
+    fs::path temporary = file();
+    temporary += ".tmp";
+    std::ofstream(temporary, std::ios::binary) << "{\"name\":\"半";
+
+    LocalStore next(d.ui(), file());
+    next.Init({});
+    EXPECT_FALSE(fs::exists(temporary));
+    const StoreProfileQuery profile = Profile(next);
+    EXPECT_EQ(profile.outcome, Outcome::Found);
+    EXPECT_EQ(profile.profile.name, "城主");
+}
+
 TEST_F(Store, WithoutAFileTheProfileLivesAsLongAsTheStore) {
     LocalStore memory(d.ui(), {});
     memory.Init({});
