@@ -80,7 +80,9 @@ ButtonStyle Plank(Color base, Color text, Color grey) {
     b.label = Style(18, text, true);
     b.label.align = TextStyle::Align::Center;
     b.label.wrap = false;
-    b.disabledLabel = Lighter(grey, 0.6f);
+    // Dark on the grey, at least 3:1: a disabled label stays readable and may say why it
+    // waits (a countdown).
+    b.disabledLabel = Darker(grey, 0.6f);
     b.bevel = {Lighter(base, 0.22f), Darker(base, 0.28f), 2};
     return b;
 }
@@ -93,7 +95,6 @@ void Theme::SetButtons() {
     auto button = [this](ButtonLook look, ButtonStyle s) { buttons_[Index(look)] = s; };
     button(ButtonLook::Primary, Plank(p.wood, p.cream, grey));
     ButtonStyle secondary = Plank(Color{214, 192, 158, 255}, p.ink, Lighter(grey, 0.3f));
-    secondary.disabledLabel = Lighter(grey, 0.7f);
     button(ButtonLook::Secondary, secondary);
     button(ButtonLook::Danger, Plank(p.brick, p.cream, grey));
     // Tabs: a chosen one in gold, framed; one that can be chosen in light wood; one that
@@ -101,13 +102,13 @@ void Theme::SetButtons() {
     ButtonStyle tab = Plank(Lighter(p.wood, 0.25f), Lighter(p.cream, 0.2f), grey);
     tab.hover = Lighter(p.wood, 0.35f);
     tab.pressed = p.wood;
-    tab.disabledLabel = p.cream;
     button(ButtonLook::Tab, tab);
     ButtonStyle chosen = Plank(p.gold, p.ink, grey);
     chosen.border = p.wood;
     chosen.borderWidth = 2;
     button(ButtonLook::TabActive, chosen);
-    ButtonStyle locked = Plank(Lighter(grey, 0.2f), Lighter(grey, 0.75f), Lighter(grey, 0.2f));
+    ButtonStyle locked =
+        Plank(Lighter(grey, 0.2f), Darker(Lighter(grey, 0.2f), 0.5f), Lighter(grey, 0.2f));
     locked.hover = locked.pressed = locked.fill;
     locked.disabledLabel = locked.label.color;
     locked.bevel = {};
