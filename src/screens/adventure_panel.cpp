@@ -260,7 +260,7 @@ Element Adventure::HeroList() {
                    {Row("AdvHeroListBar",
                         {Text("AdvHeroListTitle", Theme::Text::Heading, "空闲英雄").NoWrap().Fill(),
                          Button(
-                             "AdvHeroListClose", "关闭", [this] { OnShowHeroList(); },
+                             "AdvHeroListClose", "关 闭", [this] { OnShowHeroList(); },
                              Theme::ButtonLook::Secondary)
                              .Width(80)})
                         .Align(ui::Align::Center),
@@ -349,10 +349,19 @@ void Adventure::RefreshShow() {
     RefreshBoard();
     logText->text = game.data.Save.adventure.logs;
     RefreshMarch();
+    // The leader may have been dismissed in the tavern, and a recall may have brought the
+    // column home on a day while the page was open: it shows what it finds.
+    ShowLeader();
     const AdventureInfo& a = game.data.Save.adventure;
-    if (a.adventureID != -1) {
+    const bool running = a.adventureID != -1;
+    if (running != (nowShow == 1)) SetAdventureType();
+    if (running) {
         moreButton->visible = true;
         if (a.nowDistance >= a.allDistance) fightButton->visible = true;
+    } else {
+        moreButton->visible = false;
+        moreActionPanel->visible = false;
+        fightButton->visible = false;
     }
 }
 

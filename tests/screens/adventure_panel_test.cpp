@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/actions/adventure.h"
+#include "core/actions/tavern.h"
 #include "support/case_name.h"
 #include "support/game_world.h"
 #include "support/plain_scene.h"
@@ -277,7 +278,45 @@ TEST(Expedition, TheRecallIsSentOnceAndThenOnlyAsksForPatience) {
     EXPECT_EQ(p.city().adventure.sentryAim, AdventureInfo::SentryAim::Back);
 }
 
+TEST(Expedition, AColumnRecalledHomeWhileThePageIsOpenLeavesItReadyToPlanAgain) {
+    Page p;
+    Ready(p);
+    ASSERT_TRUE(actions::StartExpedition(p.city(), 0).ok());
+    p.Open();
+    p.d.Click("AdvMore");
+    p.d.Click("AdvRecall");
+    for (int day = 0; day < 100 && p.city().adventure.adventureID != -1; ++day) {
+        p.city().NewDay();
+        p.d.Frame();
+    }
+    ASSERT_EQ(p.city().adventure.adventureID, -1) << "the column never came home";
+    using L = ui::Theme::ButtonLook;
+    EXPECT_EQ(p.page->nowShow, 0);
+    EXPECT_TRUE(p.Shown("AdvTargetList"));
+    EXPECT_FALSE(p.Shown("AdvMarch"));
+    EXPECT_TRUE(Looks(p, "AdvTab1", L::TabDisabled));
+    p.d.Click("AdvTab2");
+    EXPECT_TRUE(p.Shown("AdvTeam"));
+    EXPECT_TRUE(p.d.Get("AdvLeaderButton").interactable);
+    // Hidden on the march page too, so that the next march shows them only when it should.
+    EXPECT_FALSE(p.page->moreButton->visible);
+    EXPECT_FALSE(p.page->fightButton->visible);
+}
+
 // ---- The leader
+
+TEST(Expedition, ALeaderDismissedInTheTavernLeavesThePage) {
+    Page p;
+    const int slot = p.AddHero(6).slot;
+    actions::ChooseLeader(p.city(), slot);
+    p.Open();
+    ASSERT_EQ(p.d.Text("AdvHeroName"), p.city().Hero.getHeroBySlot(slot)->name);
+    ASSERT_EQ(actions::FireHero(p.city(), slot).kind, actions::FireResult::Kind::Fired);
+    p.world.data->RaiseDayEvent();  // as the tavern does after a dismissal
+    p.d.Frame();
+    EXPECT_EQ(p.d.Text("AdvHeroName"), "尚未任命");
+    EXPECT_FALSE(p.Shown("AdvHeroAvatar"));
+}
 
 TEST(Expedition, TheLeaderListShowsIdleHeroesAndANewLeaderFreesTheOld) {
     Page p;

@@ -230,7 +230,9 @@ void Fight::PaySpoils() {
             }
         }
         if (gift.key == "area") {
+            // Won land is open land, as the tutorial's land rewards are: it can be built on.
             save_.area += gift.number;
+            save_.areaIdle += gift.number;
             paid = true;
         }
         if (!paid) {

@@ -223,9 +223,11 @@ TEST_F(BattleEnd, SpoilsAreDealtTurnedMultipliedAndPaid) {
 
     const float money = w.city.resource.get("money");
     const float area = w.city.area;
+    const float idle = w.city.areaIdle;
     fight.OnClickBackCity();
     EXPECT_FLOAT_EQ(w.city.resource.get("money"), money + 37);  // floor(37.5)
     EXPECT_FLOAT_EQ(w.city.area, area + 6);                     // floor(6.3), turned or not
+    EXPECT_FLOAT_EQ(w.city.areaIdle, idle + 6) << "won land cannot be built on";
     EXPECT_EQ(w.city.fightWin, 1);
     EXPECT_EQ(w.config.fightWin, 1);
     EXPECT_EQ(w.host.scenes, std::vector<std::string>{"City"});
