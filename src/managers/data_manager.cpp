@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/io/files.h"
 #include "core/io/save_text.h"
@@ -117,8 +118,10 @@ void DataManager::Update(float dt, bool backPressed) {
     ++daysRun_;
     inDayStep_ = true;
     Save.NewDay();
-    inDayStep_ = false;
     Save.Hero.NewDay();
+    inDayStep_ = false;
+    // Once, when the whole day has passed: the tavern's cooling days included.
+    if (std::exchange(dayEventPending_, false)) Raise(dayEvent_);
 }
 
 void DataManager::OnApplicationQuit() {
@@ -332,6 +335,10 @@ void DataManager::ClearEventKeys() {
 }
 
 void DataManager::RaiseDayEvent() {
+    if (inDayStep_) {
+        dayEventPending_ = true;
+        return;
+    }
     Raise(dayEvent_);
 }
 void DataManager::RaiseMonthEvent() {

@@ -129,6 +129,7 @@ public:
     std::size_t monthListeners() const;
     // The city screen starts each visit with empty key lists.
     void ClearEventKeys();
+    // Within the day step, the event waits for the step's end.
     void RaiseDayEvent() override;
     void RaiseMonthEvent() override;
     void SetPause(bool value) override { pause = value; }
@@ -182,6 +183,7 @@ private:
     // city, never one that changed since (or could not be read).
     std::optional<FileVersion> goodCityFile_;
     bool inDayStep_ = false;        // the day step's save is the one the player is told about
+    bool dayEventPending_ = false;  // raised within the day step, sent at its end
     bool saveFailureTold_ = false;  // until a save succeeds again
 
 public:

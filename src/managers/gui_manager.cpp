@@ -64,6 +64,10 @@ void GUIManager::SetInputConfirm(std::string_view titleText, std::string_view in
 void GUIManager::SetRemind(std::string_view infoText, float rate) {
     ui::Node* root = canvas();
     if (!root) return;
+    // One notice at a time: two in the same place would print over each other.
+    for (const std::unique_ptr<ui::Node>& child : root->children()) {
+        if (child->name == "Remind" && !child->destroyed()) child->Destroy();
+    }
     ui::Mount<Remind>(*root, "Remind").InitText(infoText, rate);
 }
 

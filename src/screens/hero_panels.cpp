@@ -76,7 +76,8 @@ void HeroItem::Build(ui::Node& root) {
                                  QualityChip("HeroItemQuality", Theme::Text::Small, quality)})
              .Fill()
              .Align(ui::Align::Start)
-             .Gap(2));
+             .Gap(2)
+             .Clip());  // a long name given at renaming stops short of the level
     Make(root,
          Row("HeroItemLevelBox", {Text("HeroItemLevelCaption", Theme::Text::Muted, "等级").NoWrap(),
                                   Text("HeroItemLevel", Theme::Text::Numbers).NoWrap().Bind(level)})

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "core/io/files.h"
 #include "core/io/save_text.h"
@@ -250,6 +252,19 @@ TEST_F(Clock, TheVagrantQuestionHoldsTheClockUntilAnswered) {
     EXPECT_EQ(city.time.get("day"), 13);
     EXPECT_GT(city.human, before + 0.9f);  // the settled vagrants joined
     EXPECT_FLOAT_EQ(city.vagrant, 0);
+}
+
+// The screens redraw once a day, when the whole day has passed: the tavern's cooling days
+// too, which the roster counts down after the city's day.
+TEST_F(Clock, TheDayEventComesOnceAfterTheRostersDay) {
+    auto m = Start();
+    m->Save.Hero.ADColling = 3;
+    std::vector<int> seen;
+    auto screen = std::make_shared<int>(0);
+    m->RegisterDayEvent(
+        "Bar", [&] { seen.push_back(m->Save.Hero.ADColling); }, screen);
+    m->Update(2, false);
+    EXPECT_EQ(seen, std::vector<int>{2});
 }
 
 TEST_F(Clock, EventKeysCanBeRegisteredAgainAfterClearing) {

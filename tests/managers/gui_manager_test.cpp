@@ -126,6 +126,16 @@ TEST_F(Popups, AToastIsGoneExactly625FramesAfterItAppeared) {
     EXPECT_EQ(d.ui().routines().running(), 0u);
 }
 
+// Two notices in one place would print over each other: the new one takes the old one's place.
+TEST_F(Popups, ANewToastReplacesOneStillShowing) {
+    gui.SetRemind("本期奖券还未开奖哦！");
+    d.Frame(10);
+    gui.SetRemind("308 金币购买一次哦！");
+    d.Frame();
+    ASSERT_EQ(Named("Remind").size(), 1u);
+    EXPECT_EQ(d.Text("Remind/Info"), "308 金币购买一次哦！");
+}
+
 // Half faded, the toast is one even tone from its edge inwards: nothing under its surface
 // shows through.
 TEST_F(Popups, AFadingToastIsEvenToItsEdges) {
