@@ -29,6 +29,8 @@ constexpr int kLastTask = 5;
 constexpr ui::Point kFingertip{6, 4};
 constexpr float kInfoWidth = 280;
 constexpr float kGap = 4;
+constexpr float kClearTop = 64;  // below the city's header
+constexpr float kEdgeMargin = 8;
 
 // The hand nudges towards what it points at, and back.
 ui::anim::Clip Nudge(std::string name, ui::Point towards) {
@@ -154,6 +156,18 @@ void TutorialStep::Follow() {
         nudge->Fire(right ? "PointRight" : "PointLeft");
     }
     const float infoHeight = backgroundNode_->rect().h;
+    // A tab on the screen's side edge has the pages beside it and the city's sky above it:
+    // the text goes above, where it hides nothing of a page.
+    const float edge = static_cast<float>(ui::kCanvasWidth);
+    const bool sideTab = r.x <= 0 || r.Right() >= edge - 1;
+    if (sideTab && r.y - kGap - infoHeight >= kClearTop) {
+        backgroundNode_->Place(
+            0, 0, right ? 1.0f : 0.0f, 1.0f,
+            (right ? std::min(r.Right(), edge - kEdgeMargin) : std::max(r.x, kEdgeMargin)) -
+                origin.x,
+            r.y - kGap - origin.y, 0, 0);
+        return;
+    }
     const bool below = y + kHandSize + kGap + infoHeight <= static_cast<float>(ui::kCanvasHeight);
     const float infoY = below ? y + kHandSize + kGap : y - kGap;
     backgroundNode_->Place(0, 0, right ? 1.0f : 0.0f, below ? 0.0f : 1.0f,

@@ -192,6 +192,9 @@ TEST_F(Pointer, PointsAtTheTabAndFollowsItOut) {
     EXPECT_TRUE(Hand().As<ui::Image>()->flipX);  // from the left, pointing right
     EXPECT_TRUE(OnCanvas(Hand().rect()));
     EXPECT_TRUE(OnCanvas(Info().rect()));
+    // Above the side tab, out of the pages' way, and below the header.
+    EXPECT_LE(Info().rect().Bottom(), bar->tab().rect().y);
+    EXPECT_GE(Info().rect().y, 64);
     d.Shot("tutorial-pointer-tab");
 
     // The hand takes no pointer: a press at the fingertip reaches the tab.
