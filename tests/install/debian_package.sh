@@ -70,7 +70,7 @@ done
 "${words[@]}" >"$tmp/server.log" 2>&1 &
 server_pid=$!
 port=
-for _ in $(seq 100); do
+for _ in $(seq 300); do  # up to 30 s on a busy machine
     port=$(sed -n 's|^listening on http://127\.0\.0\.1:\([0-9]*\)/$|\1|p' "$tmp/server.log")
     [[ -z $port ]] || break
     kill -0 "$server_pid" 2>/dev/null || break
