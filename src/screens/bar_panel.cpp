@@ -273,9 +273,7 @@ void Bar::OnClickGetHeroHigh() {
 
 void Bar::Drawn(GameContext& game, const ui::NodeRef& page, const actions::HeroDraw& draw) {
     if (draw.settingsChanged) RequestSettingsSave(game.data);
-    if (!draw.ok()) return;
-    game.data.RaiseDayEvent();  // the header shows the gold the draw cost at once
-    if (!page) return;
+    if (!page || !draw.ok()) return;
     Bar* bar = page->PanelAs<Bar>();
     const Hero* hero = game.data.Save.Hero.getHeroBySlot(draw.slot);
     if (!bar || !hero) return;
@@ -351,8 +349,7 @@ void Bar::OnClickFire() {
     heroInfoPanel->RefreshShow(nullptr);
     RefreshContentHeight();
     expPoolText->text = std::to_string(city.expPool);
-    RefreshShow();              // the next draw costs less
-    game.data.RaiseDayEvent();  // the expedition page may show him as its leader
+    RefreshShow();  // the next draw costs less
 }
 
 void Bar::OnClickInject() {

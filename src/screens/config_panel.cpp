@@ -239,7 +239,6 @@ void ConfigPanel::OnClickADMoney() {
     game.ads.PlayRewardAd([&g] {
         const actions::ADMoneyPrize prize = actions::RollADMoney(g.data.random());
         actions::PayADMoney(g.data.Save, prize);
-        g.data.RaiseDayEvent();  // the header shows the gold at once
         g.gui.SetRemind(prize.Remind(), kRemindRate);
     });
 }

@@ -229,7 +229,6 @@ void Market::OnClickWork(int level) {
     if (result.ok()) {
         workButtonLock->visible = true;
         RefreshShow();
-        game.data.RaiseDayEvent();  // the header shows the gold the ticket cost at once
         return;
     }
     if (const std::string toast = result.Toast(); !toast.empty()) game.gui.SetRemind(toast, 1.8f);

@@ -312,7 +312,6 @@ TEST(Expedition, ALeaderDismissedInTheTavernLeavesThePage) {
     p.Open();
     ASSERT_EQ(p.d.Text("AdvHeroName"), p.city().Hero.getHeroBySlot(slot)->name);
     ASSERT_EQ(actions::FireHero(p.city(), slot).kind, actions::FireResult::Kind::Fired);
-    p.world.data->RaiseDayEvent();  // as the tavern does after a dismissal
     p.d.Frame();
     EXPECT_EQ(p.d.Text("AdvHeroName"), "尚未任命");
     EXPECT_FALSE(p.Shown("AdvHeroAvatar"));

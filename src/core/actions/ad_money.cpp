@@ -37,6 +37,7 @@ ADMoneyPrize RollADMoney(Random& random) {
 
 void PayADMoney(SaveData& city, const ADMoneyPrize& prize) {
     city.resource["money"] += static_cast<float>(prize.gold);
+    city.services().host.RaiseDayEvent();
 }
 
 }  // namespace qm::actions

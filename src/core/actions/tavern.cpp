@@ -138,12 +138,16 @@ HeroDraw ConfirmNormalDraw(SaveData& city, ConfigData& config, std::int64_t quot
     if (!draw.ok()) return draw;
     city.resource["money"] -= static_cast<float>(quotedCost);
     city.Hero.normalColling = kCoolingUnit;
+    city.services().host.RaiseDayEvent();
     return draw;
 }
 
 HeroDraw WatchedAdDraw(SaveData& city, ConfigData& config, std::int64_t now) {
     HeroDraw draw = GetNewHero(city, config, DrawKind::Advert, now);
-    if (draw.ok()) city.Hero.ADColling = kCoolingUnit;
+    if (draw.ok()) {
+        city.Hero.ADColling = kCoolingUnit;
+        city.services().host.RaiseDayEvent();
+    }
     return draw;
 }
 
@@ -184,6 +188,7 @@ FireResult FireHero(SaveData& city, int slot) {
     city.Hero.heroes.erase(slot);
     if (leads) team->second.heroSlot = -1;
     result.kind = FireResult::Kind::Fired;
+    city.services().host.RaiseDayEvent();
     return result;
 }
 

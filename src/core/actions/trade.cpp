@@ -137,6 +137,7 @@ TicketResult BuyTicket(SaveData& city, int level) {
     city.resource["money"] -= static_cast<float>(result.price);
     *days = 30;
     result.kind = TicketResult::Kind::Bought;
+    city.services().host.RaiseDayEvent();
     return result;
 }
 
